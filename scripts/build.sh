@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# build.sh <build-dir> <build-type> [cmake options...]: configures once, then builds what changed.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+dir="$1"; type="$2"; shift 2
+if [ ! -f "$root/$dir/build.ninja" ]; then
+  echo "==> configuring $dir ($type)"
+  cmake -S "$root" -B "$root/$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "$@"
+fi
+echo "==> building $dir"
+cmake --build "$root/$dir" -- -j"$(nproc)"

@@ -1,0 +1,32 @@
+#pragma once
+// The packaged resources: templates and sprites by path, as
+// "Prefab/Game/CarModel/GTACar_q3" or "UI/Guoqi/44". The content layer fills
+// the registry at start-up; a missing path gives nullptr.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Template.h"
+
+namespace engine {
+
+struct Sprite {
+    std::string path;
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgba;   // width * height * 4, rows top to bottom
+};
+using SpritePtr = std::shared_ptr<const Sprite>;
+
+class Resources {
+public:
+    static void RegisterTemplate(const std::string& path, TemplatePtr t);
+    static void RegisterSprite(const std::string& path, SpritePtr s);
+    static TemplatePtr LoadTemplate(const std::string& path);   // nullptr if absent
+    static SpritePtr LoadSprite(const std::string& path);       // nullptr if absent
+    static std::vector<std::string> TemplatePaths();
+    static std::vector<std::string> SpritePaths();
+    static void Clear();
+};
+
+}  // namespace engine

@@ -1,0 +1,140 @@
+#pragma once
+// The world: the roots of the scene tree, time, routines, tweens, pending
+// destroys and the engine systems (physics, navigation, input, drawing) that
+// plug into the frame. The frame order is fixed here, in Frame(), and nowhere
+// else:
+//   0. time advances; systems' BeginFrame (finished navigation builds swap in);
+//   1. input events dispatched to UI targets (systems' DispatchInput);
+//   2. fixed steps of 0.02 s caught up from the accumulator (at most
+//      kMaxFixedStepsPerFrame): pending Starts, FixedUpdate of every active
+//      behaviour, then systems' FixedStep (one physics step, then trigger
+//      exit/enter and contact-begin events);
+//   3. pending Starts, then Update;
+//   4. timed routines resumed (waits, wait-one-frame, wait-until tests);
+//   5. tweens advanced, completion callbacks run;
+//   6. LateUpdate;
+//   7. systems' Draw (drawing and the immediate-mode pass that calls OnGUI);
+//   8. pending destroys carried out: last, so everything earlier in the frame
+//      could still reach a node that was destroyed during it.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Node.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Template.h"
+
+namespace engine {
+
+class TweenManager;
+
+// An engine service that takes part in the frame (see the order above).
+class WorldSystem {
+public:
+    virtual ~WorldSystem() = default;
+    virtual void BeginFrame(World&) {}
+    virtual void DispatchInput(World&) {}
+    virtual void FixedStep(World&, float /*dt*/) {}
+    virtual void Draw(World&) {}
+    virtual void NodeDestroyed(Node&) {}   // called for each node of a tree just before it is deleted
+};
+
+class World {
+public:
+    static constexpr float kFixedDeltaTime = 0.02f;
+    static constexpr int kMaxFixedStepsPerFrame = 8;   // beyond this the backlog is dropped, not chased
+
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    void Frame(float dt);   // one whole frame, in the order above
+
+    // --- scene tree ---------------------------------------------------------
+    Node* CreateNode(std::string name, Node* parent = nullptr);
+    Node* Instantiate(const Template& t, Node* parent = nullptr);
+    Node* Instantiate(const Template& t, const glm::vec3& position, const glm::quat& rotation, Node* parent = nullptr);
+    Node* Adopt(std::unique_ptr<Node> tree, Node* parent = nullptr);   // attaches a detached tree and wakes it
+    void Destroy(Node* node, float delaySeconds = 0.f);       // carried out in step 8 (or after the delay)
+    void Destroy(Behaviour* behaviour);                       // carried out in step 8
+    void DestroyImmediate(Node* node);                         // for teardown outside a frame only
+    const std::vector<std::unique_ptr<Node>>& roots() const { return roots_; }
+    Node* Find(std::string_view path) const;                  // "root/child/…" from the top level
+    Node* FindWithTag(std::string_view tag) const;            // first active node with the tag
+    void FindAllWithTag(std::string_view tag, std::vector<Node*>& out) const;
+
+    // --- time -----------------------------------------------------------------
+    double time() const { return time_; }                     // seconds since the world began
+    float deltaTime() const { return inFixedStep_ ? kFixedDeltaTime : deltaTime_; }
+    float fixedDeltaTime() const { return kFixedDeltaTime; }
+    double fixedTime() const { return fixedTime_; }
+    std::uint64_t frameCount() const { return frame_; }
+    bool inFixedStep() const { return inFixedStep_; }
+
+    // --- services -------------------------------------------------------------
+    TweenManager& tweens() { return *tweens_; }
+    template <class T, class... Args> T* AddSystem(Args&&... args) {
+        auto s = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = s.get();
+        systems_.push_back(std::move(s));
+        return raw;
+    }
+    template <class T> T* GetSystem() const {
+        for (auto& s : systems_)
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        return nullptr;
+    }
+    void CallOnGUI();   // for the drawing system's immediate-mode pass
+    template <class F> void ForEachBehaviour(F&& f) const {
+        for (size_t i = 0; i < behaviours_.size(); ++i)
+            if (behaviours_[i]) f(*behaviours_[i]);
+    }
+
+    // --- routines (Behaviour::StartRoutine and friends call these) -------------
+    RoutineId StartRoutine(Behaviour* owner, Routine routine);
+    void StopRoutine(RoutineId id);
+    void StopAllRoutines(Behaviour* owner);
+    bool IsRoutineRunning(RoutineId id) const;
+    size_t routineCount() const;
+
+private:
+    friend class Node;
+    friend class Behaviour;
+    struct RoutineEntry;
+    struct PendingDestroy { Handle<Node> node; Handle<Behaviour> behaviour; double at; };
+
+    void Register(Behaviour* b);
+    void Unregister(Behaviour* b);
+    void Wake(Node& n);            // Awake/OnEnable for a tree that just became active in this world
+    void RunStarts();
+    void ResumeRoutines();
+    void CarryOutDestroys();
+    void DestroyTree(Node& n);
+    void DisableTree(Node& n);
+    void CompactBehaviours();
+    std::unique_ptr<Node> DetachRoot(Node* root);
+
+    std::vector<std::unique_ptr<Node>> roots_;
+    std::vector<Behaviour*> behaviours_;       // registration order; nullptr holes compacted after the frame
+    std::vector<Handle<Behaviour>> pendingStart_;
+    std::vector<std::unique_ptr<RoutineEntry>> routines_;
+    std::vector<PendingDestroy> pendingDestroy_;
+    std::vector<std::unique_ptr<WorldSystem>> systems_;
+    std::unique_ptr<TweenManager> tweens_;
+    RoutineId nextRoutineId_ = 1;
+    double time_ = 0.0;
+    double fixedTime_ = 0.0;
+    double accumulator_ = 0.0;
+    float deltaTime_ = 0.f;
+    std::uint64_t frame_ = 0;
+    bool inFixedStep_ = false;
+    bool holes_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,42 @@
+#include "engine/core/WorldRunner.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+#include "engine/core/World.h"
+
+namespace engine {
+
+void WorldRunner::RunFrames(int frames) {
+    for (int i = 0; i < frames; ++i) world_.Frame(frameTime_);
+}
+
+void WorldRunner::RunSeconds(double seconds) { RunFrames(int(std::ceil(seconds / frameTime_ - 1e-6))); }
+
+bool WorldRunner::RunUntil(const std::function<bool()>& done, double maxSeconds) {
+    const double end = world_.time() + maxSeconds;
+    while (!done()) {
+        if (world_.time() >= end) return false;
+        world_.Frame(frameTime_);
+    }
+    return true;
+}
+
+void WorldRunner::RunRealtime(const std::function<bool()>& keepRunning, int targetFps) {
+    using clock = std::chrono::steady_clock;
+    const auto budget = std::chrono::duration<double>(1.0 / std::max(1, targetFps));
+    auto last = clock::now();
+    while (keepRunning()) {
+        const auto frameStart = clock::now();
+        // A stall (a debugger, a suspended window) must not turn into a leap.
+        const float dt = float(std::min(0.1, std::chrono::duration<double>(frameStart - last).count()));
+        last = frameStart;
+        world_.Frame(dt > 0.f ? dt : float(budget.count()));
+        const auto spent = clock::now() - frameStart;
+        if (spent < budget) std::this_thread::sleep_for(budget - spent);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,30 @@
+#pragma once
+// Drives a World: a fixed frame time for tests and seeded headless runs, or
+// real time for the game. Nothing else calls World::Frame.
+#include <functional>
+
+namespace engine {
+
+class World;
+
+class WorldRunner {
+public:
+    static constexpr float kDefaultFrameTime = 1.f / 60.f;
+
+    explicit WorldRunner(World& world, float frameTime = kDefaultFrameTime) : world_(world), frameTime_(frameTime) {}
+
+    void RunFrames(int frames);                                    // fixed frame time
+    void RunSeconds(double seconds);                               // whole frames covering the time
+    bool RunUntil(const std::function<bool()>& done, double maxSeconds);   // false on timeout
+    // Real time at up to targetFps until keepRunning says stop; frames are
+    // measured, so the game runs at wall-clock speed however long a frame takes.
+    void RunRealtime(const std::function<bool()>& keepRunning, int targetFps = 60);
+
+    float frameTime() const { return frameTime_; }
+
+private:
+    World& world_;
+    float frameTime_;
+};
+
+}  // namespace engine

@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/World.h"
+#include "support/TestWorld.h"
+
+using namespace engine;
+
+namespace {
+// Records every lifecycle call it receives, with the node's name.
+class Recorder : public Behaviour {
+public:
+    explicit Recorder(std::vector<std::string>* log) : log_(log) {}
+    void Awake() override { Note("Awake"); }
+    void OnEnable() override { Note("OnEnable"); }
+    void Start() override { Note("Start"); }
+    void FixedUpdate() override { Note("FixedUpdate"); }
+    void Update() override { Note("Update"); }
+    void LateUpdate() override { Note("LateUpdate"); }
+    void OnDisable() override { Note("OnDisable"); }
+    void OnDestroy() override { Note("OnDestroy"); }
+
+private:
+    void Note(const char* what) { log_->push_back(node().name() + "." + what); }
+    std::vector<std::string>* log_;
+};
+}  // namespace
+
+TEST(Lifecycle, AwakeAndEnableRunInsideInstantiateAndStartBeforeTheFirstUpdate) {
+    std::vector<std::string> log;   // outlives the world, which logs its teardown
+    testing_support::TestWorld tw;
+    auto t = MakeTemplate("car", [&](Node& root) {
+        root.AddComponent<Recorder>(&log);
+        root.CreateChild("wheel")->AddComponent<Recorder>(&log);
+    });
+    tw.world.Instantiate(*t);
+    EXPECT_EQ(log, (std::vector<std::string>{"car.Awake", "car.OnEnable", "wheel.Awake", "wheel.OnEnable"}));
+    log.clear();
+    tw.world.Frame(0.02f);   // exactly one fixed step
+    EXPECT_EQ(log, (std::vector<std::string>{"car.Start", "wheel.Start", "car.FixedUpdate", "wheel.FixedUpdate",
+                                             "car.Update", "wheel.Update", "car.LateUpdate", "wheel.LateUpdate"}));
+}
+
+TEST(Lifecycle, NodeDeactivatedAtOnceStartsOnlyWhenActivated) {
+    std::vector<std::string> log;   // outlives the world, which logs its teardown
+    testing_support::TestWorld tw;
+    Node* n = tw.world.CreateNode("panel");
+    n->SetActive(false);
+    n->AddComponent<Recorder>(&log);
+    tw.Frames(3);
+    EXPECT_TRUE(log.empty());
+    n->SetActive(true);
+    EXPECT_EQ(log, (std::vector<std::string>{"panel.Awake", "panel.OnEnable"}));
+    tw.world.Frame(0.001f);
+    EXPECT_EQ(log.at(2), "panel.Start");
+    EXPECT_EQ(log.at(3), "panel.Update");
+}
+
+TEST(Lifecycle, ActivationChangesRunEnableAndDisableChildrenFirstOnTheWayDown) {
+    std::vector<std::string> log;   // outlives the world, which logs its teardown
+    testing_support::TestWorld tw;
+    Node* a = tw.world.CreateNode("a");
+    a->AddComponent<Recorder>(&log);
+    a->CreateChild("b")->AddComponent<Recorder>(&log);
+    log.clear();
+    a->SetActive(false);
+    EXPECT_EQ(log, (std::vector<std::string>{"b.OnDisable", "a.OnDisable"}));
+    log.clear();
+    a->SetActive(true);
+    EXPECT_EQ(log, (std::vector<std::string>{"a.OnEnable", "b.OnEnable"}));
+    log.clear();
+    a->GetComponent<Recorder>()->SetEnabled(false);
+    tw.Frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"a.OnDisable", "b.Start", "b.Update", "b.LateUpdate"}));
+}
+
+TEST(Lifecycle, DestroyHappensAfterTheFrameAndDelayedDestroyAfterItsDelay) {
+    std::vector<std::string> log;   // outlives the world, which logs its teardown
+    testing_support::TestWorld tw;
+    Node* n = tw.world.CreateNode("x");
+    n->AddComponent<Recorder>(&log);
+    tw.Frames(1);
+    NodeHandle h = n;
+    tw.world.Destroy(n, 0.5f);
+    tw.Seconds(0.45);
+    EXPECT_NE(h, nullptr);
+    tw.Seconds(0.1);
+    EXPECT_EQ(h, nullptr);
+    EXPECT_EQ(log.back(), "x.OnDestroy");
+    EXPECT_EQ(log[log.size() - 2], "x.OnDisable");
+}
+
+TEST(Lifecycle, FixedStepsCatchUpWithABoundAndFindByPathWorks) {
+    std::vector<std::string> log;   // outlives the world, which logs its teardown
+    testing_support::TestWorld tw;
+    Node* root = tw.world.CreateNode("Root");
+    root->CreateChild("Map")->CreateChild("Island")->AddComponent<Recorder>(&log);
+    EXPECT_EQ(tw.world.Find("Root/Map/Island"), root->Find("Map/Island"));
+    EXPECT_EQ(root->Find("Map/Nope"), nullptr);
+    tw.world.Frame(0.1f);   // five fixed steps
+    EXPECT_EQ(std::count(log.begin(), log.end(), "Island.FixedUpdate"), 5);
+    log.clear();
+    tw.world.Frame(5.f);    // a stall: bounded, not 250 steps
+    EXPECT_EQ(std::count(log.begin(), log.end(), "Island.FixedUpdate"), World::kMaxFixedStepsPerFrame);
+}
