@@ -1,9 +1,10 @@
-# sd_module(<folder-target> SOURCES ... DEPS ...): one static library per source folder.
+# sd_module(<target> SOURCES ... DEPS ...): one static library per source folder.
 function(sd_module name)
   cmake_parse_arguments(M "" "" "SOURCES;DEPS" ${ARGN})
   add_library(${name} STATIC ${M_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${M_DEPS})
+  set_property(GLOBAL APPEND PROPERTY SD_MODULES ${name})
 endfunction()
 
 # sd_test(<target> LABEL <area> SOURCES ... DEPS ...): a GoogleTest executable whose
