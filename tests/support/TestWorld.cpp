@@ -5,6 +5,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/PreferenceStore.h"
@@ -24,6 +25,7 @@ std::filesystem::path FreshTempDir(const char* prefix) {
 
 TestWorld::TestWorld(std::uint64_t seed) : dataDir(FreshTempDir()) {
     engine::Log::SetStderrThreshold(engine::LogLevel::Warning);
+    engine::Application::Reset();
     engine::Random::Seed(seed);
     engine::SetDataDirectory(dataDir);
     engine::PreferenceStore::OpenShared(dataDir);

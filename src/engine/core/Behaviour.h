@@ -7,7 +7,9 @@
 //   Start      once, before the first FixedUpdate or Update;
 //   FixedUpdate, Update, LateUpdate as the frame order says;
 //   OnDisable  on deactivation, disable and before destruction;
-//   OnDestroy  when the node or the behaviour is destroyed (after OnDisable).
+//   OnDestroy  when the node or the behaviour is destroyed (after OnDisable);
+//   OnApplicationPause  when the app goes to the background (true) or comes
+//              back (false), on every awake, active and enabled behaviour.
 // Routines and delayed calls belong to the behaviour that started them and
 // stop when its node is deactivated or destroyed.
 #include <cstdint>
@@ -67,6 +69,7 @@ public:
     virtual void OnContactBegin(const ContactEvent&) {}
     virtual void OnTriggerEnter(const TriggerEvent&) {}
     virtual void OnTriggerExit(const TriggerEvent&) {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
 
 private:
     friend class Node;

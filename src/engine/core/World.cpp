@@ -90,6 +90,14 @@ void World::CallOnGUI() {
         if (Behaviour* b = behaviours_[i]; b && b->started_ && b->isActiveAndEnabled()) b->OnGUI();
 }
 
+void World::BroadcastApplicationPause(bool paused) {
+    // Not only started behaviours: a pause can arrive before the first frame,
+    // and a service woken in Awake still wants to hear it.
+    const size_t n = behaviours_.size();
+    for (size_t i = 0; i < n; ++i)
+        if (Behaviour* b = behaviours_[i]; b && b->awoken_ && b->isActiveAndEnabled()) b->OnApplicationPause(paused);
+}
+
 // --- lifecycle ------------------------------------------------------------------
 
 void World::Register(Behaviour* b) {

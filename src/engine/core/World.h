@@ -91,6 +91,7 @@ public:
         return nullptr;
     }
     void CallOnGUI();   // for the drawing system's immediate-mode pass
+    void BroadcastApplicationPause(bool paused);   // OnApplicationPause on every active behaviour; Application::SetPaused calls it
     template <class F> void ForEachBehaviour(F&& f) const {
         for (size_t i = 0; i < behaviours_.size(); ++i)
             if (behaviours_[i]) f(*behaviours_[i]);

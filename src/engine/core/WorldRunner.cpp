@@ -5,6 +5,7 @@
 #include <cmath>
 #include <thread>
 
+#include "engine/core/Application.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -26,9 +27,10 @@ bool WorldRunner::RunUntil(const std::function<bool()>& done, double maxSeconds)
 
 void WorldRunner::RunRealtime(const std::function<bool()>& keepRunning, int targetFps) {
     using clock = std::chrono::steady_clock;
-    const auto budget = std::chrono::duration<double>(1.0 / std::max(1, targetFps));
     auto last = clock::now();
     while (keepRunning()) {
+        const int fps = targetFps > 0 ? targetFps : Application::targetFrameRate();
+        const auto budget = std::chrono::duration<double>(1.0 / std::max(1, fps));
         const auto frameStart = clock::now();
         // A stall (a debugger, a suspended window) must not turn into a leap.
         const float dt = float(std::min(0.1, std::chrono::duration<double>(frameStart - last).count()));

@@ -18,7 +18,8 @@ public:
     bool RunUntil(const std::function<bool()>& done, double maxSeconds);   // false on timeout
     // Real time at up to targetFps until keepRunning says stop; frames are
     // measured, so the game runs at wall-clock speed however long a frame takes.
-    void RunRealtime(const std::function<bool()>& keepRunning, int targetFps = 60);
+    // targetFps 0 follows Application::targetFrameRate(), read again every frame.
+    void RunRealtime(const std::function<bool()>& keepRunning, int targetFps = 0);
 
     float frameTime() const { return frameTime_; }
 
