@@ -1,0 +1,49 @@
+#pragma once
+// The player's progress across runs. Every value is read from the preference
+// store once, at creation, into the public fields below; every change goes
+// through a Save… operation, which updates the field and writes its key at once.
+#include <string>
+
+#include "engine/core/Behaviour.h"
+
+class SaveManager : public engine::Behaviour {
+public:
+    static SaveManager* Instance;   // the one SaveManager, set at creation
+
+    int playerSkin = 1;             // "palyerCarSkin"
+    int playerCarID = 1;            // "playerCarID": a car id of the unlock table
+    std::string playerUnlockCar;    // "playerUnlockCar": ids bought or unlocked by video, joined with ","
+    int playerLevel = 1;            // "playerCarLevel": a level id of the level table
+    std::string playerName;         // "playerName"
+    bool disableShake = false;      // "disableShake": stored 1 or 0; only a stored 1 reads as true
+    int scenesIndex = 0;            // "scenesIndex": arena of the next round; out-of-range reads as 0
+    int killCount = 0;              // "killCount": lifetime total, only added to
+    int coinCount = 0;              // "coinCount"
+    int coinChangeValue = 0;        // memory only: a coin change the lobby animates once
+    std::string uid;                // "uid"
+    std::string loginTime;          // "loginTime": local time of the first start, written once
+    std::string debugProxyAddress;  // memory only
+
+    void SavePlayerSkin(int value);
+    void SavePlayerLevel(int value);
+    void SavePlayerName(const std::string& value);
+    void SaveShake(bool value);
+    void SaveScenesIndex(int value);
+    void SaveKillCount(int kills);   // adds to the lifetime total
+    void SaveLoginTime();            // stores the current local time; the field is left as it was
+    void SaveCoinCount(int value);   // the new balance, not a change
+    void SavePlayerCarID(int value);
+    void SavePlayerUnlockCar(const std::string& value);
+    void SaveUid(const std::string& value);
+
+    // The unlocked-car list: entries split at ","; empty entries (the leading
+    // comma of the first addition) match no id.
+    static bool IsUnlockedCar(const std::string& list, int carId);
+    static std::string AddUnlockedCar(const std::string& list, int carId);   // appends one entry
+
+    static constexpr int kArenaCount = 15;   // stored arena indexes outside 0…14 read as 0
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+};

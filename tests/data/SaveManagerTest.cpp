@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "data/SaveManager.h"
+#include "engine/core/PreferenceStore.h"
+#include "support/TestWorld.h"
+
+namespace {
+
+using engine::PreferenceStore;
+
+struct SaveManagerTest : ::testing::Test {
+    testing_support::TestWorld tw;
+
+    // A new run: the store is reopened from its file and a new manager reads it.
+    SaveManager& Start() {
+        PreferenceStore::OpenShared(tw.dataDir);
+        return *tw.world.CreateNode("SaveManager")->AddComponent<SaveManager>();
+    }
+};
+
+TEST_F(SaveManagerTest, FirstStartTakesDefaultsAndLoginTimeIsWrittenOnce) {
+    SaveManager& first = Start();
+    EXPECT_EQ(SaveManager::Instance, &first);
+    EXPECT_EQ(first.playerSkin, 1);
+    EXPECT_EQ(first.playerLevel, 1);
+    EXPECT_EQ(first.playerCarID, 1);
+    EXPECT_EQ(first.coinCount, 0);
+    EXPECT_EQ(first.killCount, 0);
+    EXPECT_EQ(first.scenesIndex, 0);
+    EXPECT_FALSE(first.disableShake);
+    EXPECT_EQ(first.playerName, "");
+    EXPECT_EQ(first.playerUnlockCar, "");
+    EXPECT_EQ(first.uid, "");
+    ASSERT_FALSE(first.loginTime.empty());
+    EXPECT_EQ(PreferenceStore::Shared().GetString("loginTime"), first.loginTime);
+
+    const std::string firstLogin = first.loginTime;
+    tw.clock.Advance(3LL * 24 * 3600 * 1000);
+    SaveManager& second = Start();
+    EXPECT_EQ(SaveManager::Instance, &second);
+    EXPECT_EQ(second.loginTime, firstLogin);
+    EXPECT_EQ(PreferenceStore::Shared().GetString("loginTime"), firstLogin);
+}
+
+TEST_F(SaveManagerTest, StoredValuesAreReadWithTheirRules) {
+    struct Case {
+        const char* key;
+        int stored;
+        std::function<int(const SaveManager&)> field;
+        int expected;
+    };
+    auto scenes = [](const SaveManager& s) { return s.scenesIndex; };
+    auto shake = [](const SaveManager& s) { return int(s.disableShake); };
+    const Case cases[] = {
+        {"scenesIndex", 14, scenes, 14}, {"scenesIndex", 15, scenes, 0}, {"scenesIndex", 200, scenes, 0},
+        {"scenesIndex", -1, scenes, 0},  {"disableShake", 1, shake, 1},  {"disableShake", 2, shake, 0},
+        {"disableShake", 0, shake, 0},
+    };
+    for (const auto& c : cases) {
+        PreferenceStore::Shared().SetInt(c.key, c.stored);
+        EXPECT_EQ(c.field(Start()), c.expected) << c.key << " stored as " << c.stored;
+    }
+}
+
+TEST_F(SaveManagerTest, KillCountIsAddedToTheStoredTotal) {
+    PreferenceStore::Shared().SetInt("killCount", 10);
+    SaveManager& save = Start();
+    save.SaveKillCount(3);
+    save.SaveKillCount(3);
+    EXPECT_EQ(save.killCount, 16);
+    EXPECT_EQ(PreferenceStore::Shared().GetInt("killCount"), 16);
+}
+
+TEST_F(SaveManagerTest, EverySaveSurvivesARestartAndMemoryOnlyFieldsDoNot) {
+    SaveManager& save = Start();
+    save.SavePlayerSkin(4);
+    save.SavePlayerLevel(12);
+    save.SavePlayerName("Ana Clara");
+    save.SaveShake(true);
+    save.SaveScenesIndex(7);
+    save.SaveCoinCount(2500);
+    save.SaveCoinCount(0);   // a zero balance is a value, not an absent key
+    save.SavePlayerCarID(9);
+    save.SavePlayerUnlockCar(",5");
+    save.SaveUid("u-1");
+    save.coinChangeValue = 300;
+    save.debugProxyAddress = "10.0.0.2:8888";
+
+    SaveManager& again = Start();
+    EXPECT_EQ(again.playerSkin, 4);
+    EXPECT_EQ(again.playerLevel, 12);
+    EXPECT_EQ(again.playerName, "Ana Clara");
+    EXPECT_TRUE(again.disableShake);
+    EXPECT_EQ(again.scenesIndex, 7);
+    EXPECT_EQ(again.coinCount, 0);
+    EXPECT_TRUE(PreferenceStore::Shared().HasKey("coinCount"));
+    EXPECT_EQ(again.playerCarID, 9);
+    EXPECT_EQ(again.playerUnlockCar, ",5");
+    EXPECT_EQ(again.uid, "u-1");
+    EXPECT_EQ(again.coinChangeValue, 0);
+    EXPECT_EQ(again.debugProxyAddress, "");
+    EXPECT_EQ(PreferenceStore::Shared().GetInt("disableShake"), 1);
+    EXPECT_EQ(PreferenceStore::Shared().GetInt("playerCarLevel"), 12);
+    EXPECT_EQ(PreferenceStore::Shared().GetInt("palyerCarSkin"), 4);
+}
+
+TEST(SaveManagerUnlockList, FirstAdditionLeadsWithACommaAndReadersSkipEmptyEntries) {
+    const std::string once = SaveManager::AddUnlockedCar("", 5);
+    EXPECT_EQ(once, ",5");
+    const std::string twice = SaveManager::AddUnlockedCar(once, 9);
+    EXPECT_EQ(twice, ",5,9");
+    for (const std::string& list : {twice, std::string("5,9"), std::string("5,,9,")}) {
+        EXPECT_TRUE(SaveManager::IsUnlockedCar(list, 5)) << list;
+        EXPECT_TRUE(SaveManager::IsUnlockedCar(list, 9)) << list;
+        EXPECT_FALSE(SaveManager::IsUnlockedCar(list, 59)) << list;
+        EXPECT_FALSE(SaveManager::IsUnlockedCar(list, 1)) << list;
+    }
+    EXPECT_FALSE(SaveManager::IsUnlockedCar("", 0));
+}
+
+TEST(SaveManagerInstance, ClearedWhenItsNodeIsDestroyed) {
+    testing_support::TestWorld tw;
+    engine::Node* node = tw.world.CreateNode("SaveManager");
+    node->AddComponent<SaveManager>();
+    ASSERT_NE(SaveManager::Instance, nullptr);
+    tw.world.Destroy(node);
+    tw.Frames(1);
+    EXPECT_EQ(SaveManager::Instance, nullptr);
+}
+
+}  // namespace
