@@ -1,3 +1,5 @@
+#include <cstdio>
+#include <map>
 #include <set>
 #include <string>
 
@@ -5,13 +7,18 @@
 
 #include "content/Content.h"
 #include "content/Sprites.h"
+#include "data/CarInfoItem.h"
+#include "data/CarLevelItem.h"
 #include "engine/core/Resources.h"
 
 namespace {
 
-// The calling codes of the built-in driver table.
-const std::vector<int> kDriverCodes = {1,   7,   30,  31,  32,  33,  34,  39,  41,  44,  49,  52,  54,  55,  56, 61,
-                                       81,  82,  86,  98,  213, 225, 226, 233, 234, 351, 385, 387, 504, 506, 598};
+std::vector<int> DriverCodes() {
+    CarInfoItem::LoadJson();
+    std::set<int> codes;
+    for (auto& item : *CarInfoItem::items) codes.insert(item->Country);
+    return {codes.begin(), codes.end()};
+}
 
 content::Rgba Pixel(const engine::Sprite& s, float fx, float fy) {
     int x = int(fx * (s.width - 1) + 0.5f), y = int(fy * (s.height - 1) + 0.5f);
@@ -34,9 +41,10 @@ protected:
 };
 
 TEST_F(Sprites, EveryDriverCountryHasAnOpaqueFlagOfItsOwn) {
-    EXPECT_EQ(content::FlagCodes(), kDriverCodes);
+    const std::vector<int> codes = DriverCodes();
+    EXPECT_EQ(content::FlagCodes(), codes);
     std::set<std::vector<std::uint8_t>> seen;
-    for (int code : kDriverCodes) {
+    for (int code : codes) {
         SCOPED_TRACE(code);
         auto s = engine::Resources::LoadSprite("UI/Guoqi/" + std::to_string(code));
         ASSERT_NE(s, nullptr);
@@ -73,10 +81,18 @@ TEST_F(Sprites, FlagsShowTheirColoursWhereTheyBelong) {
     }
 }
 
+// The badge of a level is drawn in the colour the level table gives its name.
 TEST_F(Sprites, EachGradeHasItsOwnBadgeShapeInItsColour) {
-    const std::uint32_t gradeColours[7] = {0xE97525, 0x7FACCC, 0xF8B703, 0xEDF5FF, 0x01C4FC, 0xFDF451, 0xDC51FF};
+    CarLevelItem::LoadJson();
+    std::map<int, std::uint32_t> gradeColours;
+    for (auto& level : *CarLevelItem::items) {
+        int r = 0, g = 0, b = 0;
+        ASSERT_EQ(std::sscanf(level->font.c_str(), "%d,%d,%d", &r, &g, &b), 3);
+        gradeColours[level->icon] = std::uint32_t(r << 16 | g << 8 | b);
+    }
+    ASSERT_EQ(gradeColours.size(), 7u);
     std::set<std::vector<bool>> silhouettes;
-    for (int icon = 1; icon <= 7; ++icon) {
+    for (auto [icon, colour] : gradeColours) {
         SCOPED_TRACE(icon);
         auto s = engine::Resources::LoadSprite("UI/Wating/ranklevel_" + std::to_string(icon));
         ASSERT_NE(s, nullptr);
@@ -85,7 +101,7 @@ TEST_F(Sprites, EachGradeHasItsOwnBadgeShapeInItsColour) {
         for (size_t i = 0; i < s->rgba.size(); i += 4) {
             mask.push_back(s->rgba[i + 3] > 128);
             content::Rgba c{s->rgba[i], s->rgba[i + 1], s->rgba[i + 2], s->rgba[i + 3]};
-            if (Near(c, gradeColours[icon - 1])) ++inColour;
+            if (Near(c, colour)) ++inColour;
         }
         EXPECT_GT(inColour, mask.size() / 10) << "too little of the grade's colour";
         EXPECT_TRUE(silhouettes.insert(mask).second) << "same outline as another grade";
