@@ -1,0 +1,140 @@
+#include "ads/MyAppStart.h"
+
+#include "ads/LocalAdClient.h"
+#include "engine/core/Application.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Log.h"
+
+#ifndef SD_AD_APP_KEY
+#error "SD_AD_APP_KEY must come from the build (the CMake cache variable of the same name)"
+#endif
+
+MyAppStart* MyAppStart::instance_ = nullptr;
+MyAppStart* const& MyAppStart::Instance = MyAppStart::instance_;
+const std::string MyAppStart::appKey = SD_AD_APP_KEY;
+const std::string MyAppStart::INTERSTITIAL_INSTANCE_ID = "0";
+const char* const MyAppStart::kLogTag = "engine-script: ";
+
+namespace {
+void Line(const std::string& text) { engine::Log::Info(MyAppStart::kLogTag + text); }
+const char* TrueFalse(bool b) { return b ? "True" : "False"; }
+}  // namespace
+
+AdClient& MyAppStart::client() {
+    if (!client_) client_ = &LocalAdClient::Of(world());
+    return *client_;
+}
+
+void MyAppStart::Awake() { instance_ = this; }
+
+void MyAppStart::OnDestroy() {
+    // A service from an earlier world must not answer for the next one.
+    if (instance_ == this) instance_ = nullptr;
+}
+
+void MyAppStart::Start() {
+    AdClient& c = client();
+    Line("MyAppStart Start called");
+    c.SetClientSideCallbacks(true);
+    Line("AdClient.QueryAdvertiserId : " + c.QueryAdvertiserId());
+    Line("AdClient.CheckIntegration");
+    c.CheckIntegration();
+    Line(std::string(engine::Application::platform()) + " version" + engine::Application::version());
+    Subscribe(c.events());
+    Line("AdClient.Start");
+    c.Start(appKey, {AdUnit::Interstitial});
+}
+
+void MyAppStart::Subscribe(InterstitialEvents& e) {
+    // Handlers reach us through a handle: subscriptions outlive nothing, but a
+    // client kept past this behaviour must not call into a destroyed one.
+    engine::Handle<MyAppStart> self(this);
+    auto call = [self](auto method) {
+        return [self, method](auto&&... args) {
+            if (MyAppStart* s = self.get()) (s->*method)(args...);
+        };
+    };
+    e.ready.Subscribe(call(&MyAppStart::InterstitialAdReadyEvent));
+    e.loadFailed.Subscribe(call(&MyAppStart::InterstitialAdLoadFailedEvent));
+    e.showSucceeded.Subscribe(call(&MyAppStart::InterstitialAdShowSucceededEvent));
+    e.showFailed.Subscribe(call(&MyAppStart::InterstitialAdShowFailedEvent));
+    e.clicked.Subscribe(call(&MyAppStart::InterstitialAdClickedEvent));
+    e.opened.Subscribe(call(&MyAppStart::InterstitialAdOpenedEvent));
+    e.closed.Subscribe(call(&MyAppStart::InterstitialAdClosedEvent));
+    e.readyDemandOnly.Subscribe(call(&MyAppStart::InterstitialAdReadyDemandOnlyEvent));
+    e.loadFailedDemandOnly.Subscribe(call(&MyAppStart::InterstitialAdLoadFailedDemandOnlyEvent));
+    e.showFailedDemandOnly.Subscribe(call(&MyAppStart::InterstitialAdShowFailedDemandOnlyEvent));
+    e.clickedDemandOnly.Subscribe(call(&MyAppStart::InterstitialAdClickedDemandOnlyEvent));
+    e.openedDemandOnly.Subscribe(call(&MyAppStart::InterstitialAdOpenedDemandOnlyEvent));
+    e.closedDemandOnly.Subscribe(call(&MyAppStart::InterstitialAdClosedDemandOnlyEvent));
+}
+
+void MyAppStart::OnApplicationPause(bool paused) {
+    Line(std::string("OnApplicationPause = ") + TrueFalse(paused));
+    client().NotifyPause(paused);
+}
+
+void MyAppStart::LoadInterstitialButtonClicked() {
+    Line("LoadInterstitialButtonClicked");
+    client().LoadInterstitial();
+}
+
+void MyAppStart::ShowInterstitialButtonClicked() {
+    Line("ShowInterstitialButtonClicked");
+    if (client().IsInterstitialReady()) {
+        client().ShowInterstitial();
+        return;
+    }
+    Line("AdClient.IsInterstitialReady - False");
+}
+
+// --- event handlers: one line each, nothing else -----------------------------------
+
+void MyAppStart::InterstitialAdReadyEvent() { Line("I got InterstitialAdReadyEvent"); }
+
+void MyAppStart::InterstitialAdLoadFailedEvent(const AdError& error) {
+    Line("I got InterstitialAdLoadFailedEvent, code: " + std::to_string(error.code) +
+         ", description : " + error.description);
+}
+
+void MyAppStart::InterstitialAdShowSucceededEvent() { Line("I got InterstitialAdShowSucceededEvent"); }
+
+void MyAppStart::InterstitialAdShowFailedEvent(const AdError& error) {
+    Line("I got InterstitialAdShowFailedEvent, code :  " + std::to_string(error.code) +
+         ", description : " + error.description);
+}
+
+void MyAppStart::InterstitialAdClickedEvent() { Line("I got InterstitialAdClickedEvent"); }
+void MyAppStart::InterstitialAdOpenedEvent() { Line("I got InterstitialAdOpenedEvent"); }
+void MyAppStart::InterstitialAdClosedEvent() { Line("I got InterstitialAdClosedEvent"); }
+void MyAppStart::InterstitialAdRewardedEvent() { Line("I got InterstitialAdRewardedEvent"); }
+
+void MyAppStart::InterstitialAdReadyDemandOnlyEvent(const std::string& instanceId) {
+    Line("I got InterstitialAdReadyDemandOnlyEvent for instance: " + instanceId);
+}
+
+void MyAppStart::InterstitialAdLoadFailedDemandOnlyEvent(const std::string& instanceId, const AdError& error) {
+    Line("I got InterstitialAdLoadFailedDemandOnlyEvent for instance: " + instanceId + ", error code: " +
+         std::to_string(error.code) + ",error description : " + error.description);
+}
+
+void MyAppStart::InterstitialAdShowFailedDemandOnlyEvent(const std::string& instanceId, const AdError& error) {
+    Line("I got InterstitialAdShowFailedDemandOnlyEvent for instance: " + instanceId + ", error code :  " +
+         std::to_string(error.code) + ",error description : " + error.description);
+}
+
+void MyAppStart::InterstitialAdClickedDemandOnlyEvent(const std::string& instanceId) {
+    Line("I got InterstitialAdClickedDemandOnlyEvent for instance: " + instanceId);
+}
+
+void MyAppStart::InterstitialAdOpenedDemandOnlyEvent(const std::string& instanceId) {
+    Line("I got InterstitialAdOpenedDemandOnlyEvent for instance: " + instanceId);
+}
+
+void MyAppStart::InterstitialAdClosedDemandOnlyEvent(const std::string& instanceId) {
+    Line("I got InterstitialAdClosedDemandOnlyEvent for instance: " + instanceId);
+}
+
+void MyAppStart::InterstitialAdRewardedDemandOnlyEvent(const std::string& instanceId) {
+    Line("I got InterstitialAdRewardedDemandOnlyEvent for instance: " + instanceId);
+}

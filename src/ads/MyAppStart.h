@@ -1,0 +1,55 @@
+#pragma once
+// The game's one link to the ad network client: starts it, logs every
+// interstitial event it reports, and offers the round loop a load request and
+// a show-if-ready. Nothing in the game waits for an advertisement or reacts
+// to one; the handlers only write a log line. Pause and resume of the app
+// reach the client.
+#include <string>
+
+#include "ads/AdClient.h"
+#include "engine/core/Behaviour.h"
+
+class MyAppStart : public engine::Behaviour {
+public:
+    static MyAppStart* const& Instance;            // the one ad service, set at creation
+    static const std::string appKey;               // from the build setting SD_AD_APP_KEY
+    static const std::string INTERSTITIAL_INSTANCE_ID;
+    static const char* const kLogTag;              // begins every line this service writes
+
+    void LoadInterstitialButtonClicked();          // returns at once; the outcome is only logged
+    void ShowInterstitialButtonClicked();          // shows the interstitial if one is ready, else logs that it is not
+
+    // The client to talk to; before the start step. Without one the world's
+    // LocalAdClient serves. Not owned: it must outlive this behaviour.
+    void SetClient(AdClient* client) { client_ = client; }
+    AdClient& client();
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+    void OnApplicationPause(bool paused) override;
+
+private:
+    static MyAppStart* instance_;
+
+    void InterstitialAdReadyEvent();
+    void InterstitialAdLoadFailedEvent(const AdError& error);
+    void InterstitialAdShowSucceededEvent();
+    void InterstitialAdShowFailedEvent(const AdError& error);
+    void InterstitialAdClickedEvent();
+    void InterstitialAdOpenedEvent();
+    void InterstitialAdClosedEvent();
+    void InterstitialAdRewardedEvent();   // never subscribed
+    void InterstitialAdReadyDemandOnlyEvent(const std::string& instanceId);
+    void InterstitialAdLoadFailedDemandOnlyEvent(const std::string& instanceId, const AdError& error);
+    void InterstitialAdShowFailedDemandOnlyEvent(const std::string& instanceId, const AdError& error);
+    void InterstitialAdClickedDemandOnlyEvent(const std::string& instanceId);
+    void InterstitialAdOpenedDemandOnlyEvent(const std::string& instanceId);
+    void InterstitialAdClosedDemandOnlyEvent(const std::string& instanceId);
+    void InterstitialAdRewardedDemandOnlyEvent(const std::string& instanceId);   // never subscribed
+
+    void Subscribe(InterstitialEvents& events);
+
+    AdClient* client_ = nullptr;
+};
