@@ -1,0 +1,5 @@
+#include "scenery/FrameController.h"
+
+#include "engine/core/Application.h"
+
+void FrameController::Awake() { engine::Application::SetTargetFrameRate(kTargetFrameRate); }
