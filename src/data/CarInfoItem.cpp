@@ -1,7 +1,6 @@
 #include "data/CarInfoItem.h"
 
-#include <nlohmann/json.hpp>
-
+#include "data/JsonTable.h"
 #include "engine/core/Clock.h"
 
 std::optional<std::vector<std::shared_ptr<CarInfoItem>>> CarInfoItem::items;
@@ -19,19 +18,10 @@ static void from_json(const nlohmann::json& j, CarInfoItem& item) {
 template <>
 std::vector<CarInfoItem> CarInfoItem::FromJson<CarInfoItem>(const std::string& json) {
     Wrapper<CarInfoItem> wrapper;
-    const auto parsed = nlohmann::json::parse(json);
-    for (const auto& record : parsed.at("Items")) {
-        CarInfoItem item;
-        from_json(record, item);
-        wrapper.Items.push_back(std::move(item));
-    }
+    json_table::Fill(json, wrapper);
     return wrapper.Items;
 }
 
 void CarInfoItem::LoadJson() {
-    if (items) return;   // the records carry kill counts and borrowed calling codes for the whole run
-    std::vector<std::shared_ptr<CarInfoItem>> loaded;
-    for (auto& item : FromJson<CarInfoItem>(std::string("{\"Items\":") + jsonContent + "}"))
-        loaded.push_back(std::make_shared<CarInfoItem>(std::move(item)));
-    items = std::move(loaded);
+    json_table::LoadOnce(items, jsonContent);
 }

@@ -1,6 +1,6 @@
 #include "data/CarLevelItem.h"
 
-#include <nlohmann/json.hpp>
+#include "data/JsonTable.h"
 
 std::optional<std::vector<std::shared_ptr<CarLevelItem>>> CarLevelItem::items;
 
@@ -55,21 +55,12 @@ static void from_json(const nlohmann::json& j, CarLevelItem& item) {
 template <>
 std::vector<CarLevelItem> CarLevelItem::FromJson<CarLevelItem>(const std::string& json) {
     Wrapper<CarLevelItem> wrapper;
-    const auto parsed = nlohmann::json::parse(json);
-    for (const auto& record : parsed.at("Items")) {
-        CarLevelItem item;
-        from_json(record, item);
-        wrapper.Items.push_back(std::move(item));
-    }
+    json_table::Fill(json, wrapper);
     return wrapper.Items;
 }
 
 void CarLevelItem::LoadJson() {
-    if (items) return;   // records may carry run state; a reload would drop it
-    std::vector<std::shared_ptr<CarLevelItem>> loaded;
-    for (auto& item : FromJson<CarLevelItem>(std::string("{\"Items\":") + jsonContent + "}"))
-        loaded.push_back(std::make_shared<CarLevelItem>(std::move(item)));
-    items = std::move(loaded);
+    json_table::LoadOnce(items, jsonContent);
 }
 
 std::shared_ptr<CarLevelItem> CarLevelItem::GetCarLevel(int id) {

@@ -1,6 +1,6 @@
 #include "data/CarUnlockItem.h"
 
-#include <nlohmann/json.hpp>
+#include "data/JsonTable.h"
 
 std::optional<std::vector<std::shared_ptr<CarUnlockItem>>> CarUnlockItem::items;
 
@@ -43,21 +43,12 @@ static void from_json(const nlohmann::json& j, CarUnlockItem& item) {
 template <>
 std::vector<CarUnlockItem> CarUnlockItem::FromJson<CarUnlockItem>(const std::string& json) {
     Wrapper<CarUnlockItem> wrapper;
-    const auto parsed = nlohmann::json::parse(json);
-    for (const auto& record : parsed.at("Items")) {
-        CarUnlockItem item;
-        from_json(record, item);
-        wrapper.Items.push_back(std::move(item));
-    }
+    json_table::Fill(json, wrapper);
     return wrapper.Items;
 }
 
 void CarUnlockItem::LoadJson() {
-    if (items) return;
-    std::vector<std::shared_ptr<CarUnlockItem>> loaded;
-    for (auto& item : FromJson<CarUnlockItem>(std::string("{\"Items\":") + jsonContent + "}"))
-        loaded.push_back(std::make_shared<CarUnlockItem>(std::move(item)));
-    items = std::move(loaded);
+    json_table::LoadOnce(items, jsonContent);
 }
 
 int CarUnlockItem::GetCarUnlockItemIndex(int id) {

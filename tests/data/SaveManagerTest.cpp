@@ -120,7 +120,12 @@ TEST(SaveManagerUnlockList, FirstAdditionLeadsWithACommaAndReadersSkipEmptyEntri
     EXPECT_FALSE(SaveManager::IsUnlockedCar("", 0));
 }
 
-TEST(SaveManagerInstance, ClearedWhenItsNodeIsDestroyed) {
+TEST(SaveManagerInstance, ClearedWhenItsNodeOrWorldIsDestroyed) {
+    {
+        testing_support::TestWorld ended;
+        ended.world.CreateNode("SaveManager")->AddComponent<SaveManager>();
+    }
+    EXPECT_EQ(SaveManager::Instance, nullptr) << "a later test must not reach a destroyed manager";
     testing_support::TestWorld tw;
     engine::Node* node = tw.world.CreateNode("SaveManager");
     node->AddComponent<SaveManager>();
