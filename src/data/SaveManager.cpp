@@ -37,9 +37,12 @@ std::string LocalDateTimeText() {
     try {
         out.imbue(std::locale(""));
     } catch (const std::exception&) {
-        // An unknown locale in the environment: the classic form is still a date and a time.
+        // An unknown locale in the environment: fall back to the culture-neutral form below.
     }
-    out << std::put_time(&tm, "%x %X");
+    const std::string culture = out.getloc().name();
+    // Without a culture the neutral form keeps all four digits of the year.
+    const bool neutral = culture == "C" || culture == "POSIX" || culture.rfind("C.", 0) == 0;
+    out << std::put_time(&tm, neutral ? "%m/%d/%Y %H:%M:%S" : "%x %X");
     return out.str();
 }
 }  // namespace

@@ -34,6 +34,7 @@ TEST_F(SaveManagerTest, FirstStartTakesDefaultsAndLoginTimeIsWrittenOnce) {
     EXPECT_EQ(first.playerUnlockCar, "");
     EXPECT_EQ(first.uid, "");
     ASSERT_FALSE(first.loginTime.empty());
+    EXPECT_NE(first.loginTime.find("09:05:07"), std::string::npos) << first.loginTime;
     EXPECT_EQ(PreferenceStore::Shared().GetString("loginTime"), first.loginTime);
 
     const std::string firstLogin = first.loginTime;
