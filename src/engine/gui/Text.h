@@ -1,0 +1,49 @@
+#pragma once
+// A text in the element's rectangle: font size in canvas units, colour,
+// alignment inside the rectangle, word wrap at the rectangle's width, and
+// rich-text tags for size, colour and bold (<size=30>…</size>,
+// <color=#ff0000>…</color>, <b>…</b>) when richText is set.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/gui/Graphic.h"
+
+namespace engine {
+
+enum class TextAnchor {
+    UpperLeft, UpperCenter, UpperRight,
+    MiddleLeft, MiddleCenter, MiddleRight,
+    LowerLeft, LowerCenter, LowerRight,
+};
+
+// One stretch of text with the same look, after the tags are read.
+struct TextRun {
+    std::string text;
+    float fontSize = 14.f;
+    glm::vec4 color{1.f};
+    bool bold = false;
+};
+
+class Text : public Graphic {
+public:
+    std::string text;
+    int fontSize = 14;
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    bool richText = true;
+    bool wrap = true;              // break lines at the rectangle's width
+    float lineSpacing = 1.f;
+
+    Text() { raycastTarget = false; }   // labels let presses through to their control
+
+    void SetText(std::string t) { text = std::move(t); }
+    std::vector<TextRun> Runs() const;   // the text cut at its tags; plain text is one run
+
+    // Splits rich text into runs. Unknown or broken tags are kept as text, so
+    // a player's name with "<" in it shows as typed.
+    static std::vector<TextRun> ParseRichText(const std::string& text, float fontSize, const glm::vec4& color);
+};
+
+}  // namespace engine

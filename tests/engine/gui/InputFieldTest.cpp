@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/TestWorld.h"
+#include "UITestSupport.h"
+#include "engine/gui/EventSystem.h"
+#include "engine/gui/Finger.h"
+#include "engine/gui/InputField.h"
+#include "engine/gui/Text.h"
+
+using namespace engine;
+using gui_test::MakeCanvas;
+using gui_test::MakeElement;
+
+namespace {
+struct Field {
+    testing_support::TestWorld tw;
+    Finger finger{tw.world, tw.runner};
+    Node* canvas = MakeCanvas(tw.world);
+    Node* node = MakeElement(*canvas, "nameInput", {300, 60}, {0, 200});
+    InputField* field = node->AddComponent<InputField>();
+    Text* label = MakeElement(*node, "Text", {300, 60}, {0, 0}, false)->AddComponent<Text>();
+    std::vector<std::string> ended;
+
+    Field() {
+        field->textComponent = label;
+        field->SetText("Bob");
+        field->onEndEdit.AddListener([this](const std::string& t) { ended.push_back(t); });
+    }
+};
+}  // namespace
+
+TEST(InputField, TypingAndReturnEndTheEditOnceWithTheText) {
+    Field f;
+    ASSERT_TRUE(f.finger.Tap("nameInput"));
+    EXPECT_TRUE(f.field->isFocused());
+    EXPECT_TRUE(Input::Of(f.tw.world).textInputActive());
+    f.finger.PressKey(Key::Backspace);
+    f.finger.Type("by 王");
+    EXPECT_EQ(f.label->text, "Boby 王");
+    f.finger.PressKey(Key::Return);
+    EXPECT_EQ(f.ended, std::vector<std::string>{"Boby 王"});
+    EXPECT_FALSE(f.field->isFocused());
+    EXPECT_FALSE(Input::Of(f.tw.world).textInputActive());
+    // Pressing elsewhere afterwards does not end the finished edit again.
+    f.finger.Tap({10, 10});
+    EXPECT_EQ(f.ended.size(), 1u);
+}
+
+TEST(InputField, APressElsewhereEndsTheEditAndAnEmptyTextIsATextToo) {
+    Field f;
+    f.finger.Tap("nameInput");
+    for (int i = 0; i < 5; ++i) f.finger.PressKey(Key::Backspace);   // more presses than letters
+    f.finger.Tap({10, 10});
+    EXPECT_EQ(f.ended, std::vector<std::string>{""});
+    EXPECT_EQ(f.field->text(), "");
+}
+
+TEST(InputField, ACompositionShowsAtTheCaretUntilCommitted) {
+    Field f;
+    f.finger.Tap("nameInput");
+    f.finger.PressKey(Key::Home);
+    f.finger.Compose("wang");
+    EXPECT_EQ(f.label->text, "wangBob");
+    EXPECT_EQ(f.field->text(), "Bob");
+    f.finger.Type("王");
+    EXPECT_EQ(f.field->text(), "王Bob");
+    EXPECT_EQ(f.field->caretPosition(), 1);
+    f.finger.PressKey(Key::Escape);   // gives back the text the edit began with
+    EXPECT_EQ(f.ended, std::vector<std::string>{"Bob"});
+}
+
+TEST(InputField, TheCharacterLimitCountsLettersNotBytes) {
+    Field f;
+    f.field->characterLimit = 4;
+    f.finger.Tap("nameInput");
+    f.finger.Type("王李张");
+    EXPECT_EQ(f.field->text(), "Bob王");
+    f.finger.Type("<b>");
+    EXPECT_EQ(f.field->text(), "Bob王");
+    f.field->characterLimit = 0;
+    f.finger.Type("<b>");
+    EXPECT_EQ(f.label->text, "Bob王<b>");
+    EXPECT_FALSE(f.label->richText);
+}
