@@ -1,11 +1,13 @@
 #include "content/Content.h"
 
+#include "content/CarModels.h"
 #include "content/Sprites.h"
 
 namespace content {
 
 void RegisterAll() {
     RegisterSprites();
+    RegisterCarModels();
 }
 
 }  // namespace content

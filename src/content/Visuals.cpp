@@ -1,0 +1,17 @@
+#include "content/Visuals.h"
+
+namespace content {
+
+void ShowMesh(engine::Node& node, engine::MeshPtr mesh, glm::vec4 tint, bool castShadow) {
+    node.AddComponent<engine::MeshFilter>()->mesh = std::move(mesh);
+    (void)tint;
+    (void)castShadow;
+}
+
+engine::Node* MeshChild(engine::Node& parent, const char* name, engine::MeshPtr mesh, glm::vec4 tint, bool castShadow) {
+    engine::Node* n = parent.CreateChild(name);
+    ShowMesh(*n, std::move(mesh), tint, castShadow);
+    return n;
+}
+
+}  // namespace content
