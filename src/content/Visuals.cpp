@@ -1,11 +1,15 @@
 #include "content/Visuals.h"
 
+#include "engine/render/MeshRenderer.h"
+
 namespace content {
 
 void ShowMesh(engine::Node& node, engine::MeshPtr mesh, glm::vec4 tint, bool castShadow) {
     node.AddComponent<engine::MeshFilter>()->mesh = std::move(mesh);
-    (void)tint;
-    (void)castShadow;
+    auto* r = node.AddComponent<engine::MeshRenderer>();
+    r->color = tint;
+    r->useVertexColors = true;
+    r->castShadow = castShadow;
 }
 
 engine::Node* MeshChild(engine::Node& parent, const char* name, engine::MeshPtr mesh, glm::vec4 tint, bool castShadow) {
