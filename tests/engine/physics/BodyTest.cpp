@@ -1,0 +1,77 @@
+// Bodies, their colliders and their nodes kept in step.
+#include <cmath>
+
+#include "PhysicsFixture.h"
+#include "engine/core/Mesh.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/SphereCollider.h"
+
+using namespace physics_test;
+using engine::Node;
+
+TEST_F(PhysicsFixture, ABodyFallsAndRestsOnTheFloorWithItsNodeFollowing) {
+    Floor();
+    Node* car = Car("car", {0.f, 2.f, 0.f});
+    Steps(100);
+    // The capsule's lowest point (centre 0.3 up, radius 0.3) sits on the top.
+    EXPECT_NEAR(car->position().y, 0.f, 0.02f);
+    EXPECT_NEAR(Rb(car)->velocity().y, 0.f, 0.05f);
+}
+
+TEST_F(PhysicsFixture, ACommandedVelocityIsKeptOnTheFloorAndAMovedNodeTeleportsItsBody) {
+    Floor();
+    Node* car = Car("car", {0.f, 0.f, -5.f});
+    Steps(10);
+    for (int i = 0; i < 50; ++i) {   // one second at 4 units per second, set every step as the game does
+        Rb(car)->SetVelocity({0.f, 0.f, 4.f});
+        Steps(1);
+    }
+    EXPECT_NEAR(car->position().z, -1.f, 0.05f);
+
+    car->SetPosition({3.f, 0.f, 3.f});
+    Steps(1);
+    EXPECT_NEAR(car->position().x, 3.f, 1e-3f);
+    EXPECT_NEAR(car->position().z, 3.f + 4.f * 0.02f, 0.05f);   // the velocity survives the move
+}
+
+TEST_F(PhysicsFixture, TheSameImpulseChangesVelocityByImpulseOverMass) {
+    struct Case { float mass; float dv; };
+    for (Case c : {Case{1.f, 6.f}, Case{3.f, 2.f}, Case{1.25f, 4.8f}}) {
+        Node* car = Car("car", {0.f, 5.f, 0.f});
+        Rb(car)->SetUseGravity(false);
+        Steps(1);
+        Rb(car)->SetMass(c.mass);
+        const glm::vec3 before = Rb(car)->velocity();
+        Rb(car)->AddImpulse({6.f, 0.f, 0.f});
+        EXPECT_NEAR(Rb(car)->velocity().x - before.x, c.dv, 1e-4f) << "mass " << c.mass;
+        Steps(1);
+        EXPECT_NEAR(Rb(car)->velocity().x - before.x, c.dv, 1e-3f) << "mass " << c.mass;
+        world.DestroyImmediate(car);
+    }
+}
+
+TEST_F(PhysicsFixture, AKinematicBodyStopsAndIsNotPushedThenFallsWhenDynamicAgain) {
+    Node* car = Car("car", {0.f, 5.f, 0.f});
+    Steps(10);
+    Rb(car)->SetKinematic(true);
+    const glm::vec3 held = car->position();
+    Node* pusher = Car("pusher", held + glm::vec3(0.f, 0.f, -1.5f));
+    Rb(pusher)->SetUseGravity(false);
+    for (int i = 0; i < 50; ++i) {
+        Rb(car)->SetVelocity({0.f, 0.f, 5.f});   // ignored while kinematic
+        Rb(pusher)->SetVelocity({0.f, 0.f, 5.f});
+        Steps(1);
+    }
+    EXPECT_NEAR(glm::distance(car->position(), held), 0.f, 1e-5f);
+    EXPECT_EQ(Rb(car)->velocity(), glm::vec3(0.f));
+
+    // Moved by its node while kinematic, it stays where it was put.
+    car->SetPosition(held + glm::vec3(5.f, 0.f, 0.f));
+    Steps(5);
+    EXPECT_NEAR(car->position().x, held.x + 5.f, 1e-5f);
+
+    Rb(car)->SetKinematic(false);
+    Steps(10);
+    EXPECT_LT(car->position().y, held.y - 0.1f);
+    EXPECT_LT(Rb(car)->velocity().y, -1.f);
+}
