@@ -1,0 +1,68 @@
+#pragma once
+// The screen manager: turns each game state into the panels that belong to it
+// (kept panels stay the very same instances), opens and closes the lobby's
+// dialogs, carries the two flags with which screens end the round loop's
+// waiting steps, and forwards loading, result and alert requests to the
+// overlay.
+#include <string>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Node.h"
+#include "engine/core/Template.h"
+#include "game/GameTypes.h"
+
+class WaitingUI;
+
+class UIManager : public engine::Behaviour {
+public:
+    static UIManager* Instance;   // the one screen manager, set at creation
+
+    // Set in the scene.
+    engine::TemplatePtr waitingPrefab;
+    engine::TemplatePtr readyingPrefab;
+    engine::TemplatePtr victoryPrefab;
+    engine::TemplatePtr scorePrefab;
+    engine::TemplatePtr arenaScorePrefab;
+    engine::TemplatePtr resultPrefab;
+    engine::TemplatePtr settingPrefab;
+    engine::TemplatePtr arenaResultPrefab;
+    engine::NodeHandle pickCarObj;
+    engine::NodeHandle playerEventObj;
+    engine::NodeHandle hud;
+
+    bool hasReady = false;      // a screen asks to start a round; the round loop clears it
+    bool hasContinue = false;   // a result screen asks to leave the result; the round loop clears it
+
+    void UpdateGameState(GameState state);   // any value outside the five states does nothing
+    void ToggleLoading(bool show);
+    void ShowHud(HUDCategory category);
+    void ShowAlert(const std::string& content);
+    void ShowArenaList();
+    void CloseArenaList();
+    void ShowRewardView();
+    void CloseRewardView(bool doContinue);
+    void ShowReviveTime();
+    void TogglePickCarView();
+    void DebugDestoryAllUI();
+
+    const std::vector<engine::NodeHandle>& activeUIListForTests() const { return activeUIList; }
+    engine::Node* arenaListObjForTests() const { return arenaListObj.get(); }
+    engine::Node* arenaRewardObjForTests() const { return arenaRewardObj.get(); }
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    engine::TemplatePtr GetScorePrefab() const;
+    engine::TemplatePtr GetResultPrefab() const;
+    void UpdateUIActive(std::vector<engine::TemplatePtr> wanted);
+    WaitingUI* GetWaitingUI() const;
+    engine::Node* InstantiateTopLevel(const std::string& path);
+
+    std::vector<engine::NodeHandle> activeUIList;
+    engine::NodeHandle arenaListObj;
+    engine::NodeHandle arenaRewardObj;
+};
