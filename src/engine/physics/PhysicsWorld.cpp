@@ -332,6 +332,10 @@ struct PhysicsWorld::Impl {
             auto shape = c.BuildShape(scale);
             s.object->setCollisionShape(shape.get());
             s.shape = std::move(shape);
+            // Kept points still lie on the old surface and would hold a body
+            // up over an edge that has moved away: the next step finds them anew.
+            if (s.inWorld && s.object->getBroadphaseHandle())
+                world.getPairCache()->cleanProxyFromPairs(s.object->getBroadphaseHandle(), &dispatcher);
         }
         s.object->setWorldTransform(OwnTransform(c));
         if (s.inWorld) world.updateSingleAabb(s.object.get());

@@ -75,3 +75,68 @@ TEST_F(PhysicsFixture, AKinematicBodyStopsAndIsNotPushedThenFallsWhenDynamicAgai
     EXPECT_LT(car->position().y, held.y - 0.1f);
     EXPECT_LT(Rb(car)->velocity().y, -1.f);
 }
+
+namespace {
+engine::MeshPtr Quad(float half) {
+    auto m = std::make_shared<engine::Mesh>();
+    m->positions = {{-half, 0.f, -half}, {half, 0.f, -half}, {half, 0.f, half}, {-half, 0.f, half}};
+    m->indices = {0, 2, 1, 0, 3, 2};
+    return m;
+}
+
+Node* Ball(engine::World& world, const glm::vec3& at) {
+    Node* n = world.CreateNode("ball");
+    n->SetPosition(at);
+    n->AddComponent<engine::RigidBody>();
+    n->AddComponent<engine::SphereCollider>();
+    return n;
+}
+}  // namespace
+
+// The island shrinks and cars grow by node scale while the round runs.
+TEST_F(PhysicsFixture, ScalingANodeAtRunTimeReshapesItsColliders) {
+    for (bool mesh : {false, true}) {
+        Node* floor;
+        if (mesh) {
+            floor = world.CreateNode("island");
+            floor->AddComponent<engine::MeshFilter>()->mesh = Quad(5.f);
+            floor->AddComponent<engine::MeshCollider>();
+        } else {
+            floor = Box("island", {0.f, -0.5f, 0.f}, {10.f, 1.f, 10.f});
+        }
+        Node* grows = Ball(world, {-2.f, 0.5f, 0.f});
+        Node* nearEdge = Ball(world, {3.f, 0.5f, 0.f});
+        Steps(30);
+        EXPECT_NEAR(grows->position().y, 0.5f, 0.02f) << "mesh " << mesh;
+
+        grows->SetLocalScale(glm::vec3(2.f));
+        Steps(60);
+        EXPECT_NEAR(grows->position().y, 1.f, 0.02f) << "mesh " << mesh;
+        EXPECT_NEAR(nearEdge->position().y, 0.5f, 0.02f) << "mesh " << mesh;
+
+        floor->SetLocalScale({0.4f, 1.f, 0.4f});   // edge now at 2
+        Steps(30);
+        EXPECT_LT(nearEdge->position().y, -0.5f) << "mesh " << mesh;
+        EXPECT_NEAR(grows->position().y, 1.f, 0.02f) << "mesh " << mesh;
+        for (Node* n : {floor, grows, nearEdge}) world.DestroyImmediate(n);
+    }
+}
+
+// Colliders on children make one body; resting, it touches the floor once.
+TEST_F(PhysicsFixture, ABodyOfSeveralCollidersRestsAsOneAndReportsOneContact) {
+    Node* floor = Floor();
+    Node* n = world.CreateNode("dumbbell");
+    n->SetPosition({0.f, 1.f, 0.f});
+    n->AddComponent<engine::RigidBody>();
+    auto* log = n->AddComponent<Recorder>();
+    for (float x : {-1.f, 1.f}) {
+        Node* end = n->CreateChild("end");
+        end->SetLocalPosition({x, 0.f, 0.f});
+        end->AddComponent<engine::SphereCollider>()->radius = 0.25f;
+    }
+    Steps(300);
+    EXPECT_NEAR(n->position().y, 0.25f, 0.02f);
+    EXPECT_NEAR(n->position().x, 0.f, 0.01f);
+    EXPECT_EQ(log->Count("contact", floor), 1);
+    EXPECT_EQ(Rb(n), n->child(0)->GetComponent<engine::SphereCollider>()->body());
+}
