@@ -1,0 +1,118 @@
+// Navigation-mesh rebuilds of a round island at voxel 0.12, as the island
+// shrinks during a round, against a plain one-tile Recast build of the same
+// island over the whole box; and the per-call cost of the agents' queries.
+#include <benchmark/benchmark.h>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "../tests/engine/nav/IslandMesh.h"
+#include "engine/nav/NavMeshBuild.h"
+#include "engine/nav/NavSystem.h"
+
+namespace {
+
+using namespace engine;
+
+NavMeshBuildSettings GameSettings() {
+    NavMeshBuildSettings s = NavSystem::GetSettingsByID(0);
+    s.overrideVoxelSize = true;
+    s.voxelSize = 0.12f;
+    s.overrideTileSize = true;
+    s.tileSize = 8;
+    s.agentSlope = 0.f;
+    s.agentRadius = 0.05f;
+    s.agentClimb = 0.f;
+    return s;
+}
+
+const NavBounds kBox{{0.f, 0.f, 0.f}, {80.f, 10.f, 80.f}};
+
+std::vector<NavMeshBuildSource> Island(const MeshPtr& mesh, float scale) {
+    NavMeshBuildSource s;
+    s.sourceMesh = mesh;
+    s.transform = glm::scale(glm::mat4(1.f), {scale, 1.f, scale});
+    return {s};
+}
+
+// What the game runs: each rebuild follows the one before, the island 1 % smaller.
+void NavRebuildOurs(benchmark::State& state) {
+    const MeshPtr mesh = testing_support::IslandMesh(float(state.range(0)) / 2.f);
+    NavMeshBuildPtr previous = NavMeshBuild::Build(GameSettings(), Island(mesh, 1.f), kBox, nullptr);
+    int rescaled = 0, builds = 0;
+    float scale = 1.f;
+    for (auto _ : state) {
+        scale *= 0.99f;
+        if (scale < 0.3f) scale = 1.f;
+        NavMeshBuildPtr next = NavMeshBuild::Build(GameSettings(), Island(mesh, scale), kBox, previous.get());
+        rescaled += next->rescaled();
+        ++builds;
+        previous = std::move(next);
+    }
+    state.counters["rescaled%"] = 100.0 * rescaled / std::max(1, builds);
+}
+BENCHMARK(NavRebuildOurs)->Name("NavRebuild/Ours")->Arg(40)->Arg(60)->Unit(benchmark::kMillisecond);
+
+// Our full build (the step taken when the scale has moved too far to reuse).
+void NavRebuildOursFull(benchmark::State& state) {
+    const MeshPtr mesh = testing_support::IslandMesh(float(state.range(0)) / 2.f);
+    NavBuildOptions o;
+    o.rescale = false;
+    for (auto _ : state) benchmark::DoNotOptimize(NavMeshBuild::Build(GameSettings(), Island(mesh, 0.99f), kBox, nullptr, o));
+}
+BENCHMARK(NavRebuildOursFull)->Name("NavRebuild/OursFull")->Arg(40)->Arg(60)->Unit(benchmark::kMillisecond);
+
+// A plain solo build: the whole box, watershed regions, a detail mesh.
+void NavRebuildSingleTile(benchmark::State& state) {
+    const MeshPtr mesh = testing_support::IslandMesh(float(state.range(0)) / 2.f);
+    NavBuildOptions o;
+    o.clipToSources = false;
+    o.monotoneRegions = false;
+    o.detailMesh = true;
+    o.rescale = false;
+    for (auto _ : state) benchmark::DoNotOptimize(NavMeshBuild::Build(GameSettings(), Island(mesh, 0.99f), kBox, nullptr, o));
+}
+BENCHMARK(NavRebuildSingleTile)->Name("NavRebuild/SingleTile")->Arg(40)->Arg(60)->Unit(benchmark::kMillisecond);
+
+// --- queries on the 60-unit island -------------------------------------------------------
+
+const NavMeshBuild& QueryIsland() {
+    static const NavMeshBuildPtr mesh = NavMeshBuild::Build(GameSettings(), Island(testing_support::IslandMesh(30.f), 1.f), kBox, nullptr);
+    return *mesh;
+}
+
+void NavQuerySample(benchmark::State& state) {
+    const NavMeshBuild& m = QueryIsland();
+    NavMeshHit hit;
+    int i = 0;
+    for (auto _ : state) {
+        const float a = 0.1f * float(i++);
+        benchmark::DoNotOptimize(m.SamplePosition({20.f * std::sin(a), 0.f, 20.f * std::cos(a)}, hit, 1.f));
+    }
+}
+BENCHMARK(NavQuerySample)->Name("NavQuery/Sample");
+
+void NavQueryRaycast(benchmark::State& state) {
+    const NavMeshBuild& m = QueryIsland();
+    NavMeshHit hit;
+    int i = 0;
+    for (auto _ : state) {
+        const float a = 0.1f * float(i++);
+        const glm::vec3 d(std::sin(a), 0.f, std::cos(a));
+        benchmark::DoNotOptimize(m.Raycast(-25.f * d + glm::vec3(0.f, 0.5f, 0.f), 25.f * d, hit, 1));
+    }
+}
+BENCHMARK(NavQueryRaycast)->Name("NavQuery/Raycast");
+
+void NavQueryPath(benchmark::State& state) {
+    const NavMeshBuild& m = QueryIsland();
+    NavPath path;
+    int i = 0;
+    for (auto _ : state) {
+        const float a = 0.1f * float(i++);
+        const glm::vec3 d(std::sin(a), 0.f, std::cos(a));
+        benchmark::DoNotOptimize(m.CalculatePath(-27.f * d + glm::vec3(0.f, 0.5f, 0.f), 27.f * d, path));
+    }
+}
+BENCHMARK(NavQueryPath)->Name("NavQuery/Path");
+
+}  // namespace
