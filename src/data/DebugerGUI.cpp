@@ -1,0 +1,198 @@
+#include "data/DebugerGUI.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include "engine/core/World.h"
+#include "engine/gui/Text.h"
+
+const std::map<engine::LogLevel, glm::vec4> DebugerGUI::logTypeColors = {
+    {engine::LogLevel::Error, {1.f, 0.f, 0.f, 1.f}},
+    {engine::LogLevel::Assert, {1.f, 1.f, 1.f, 1.f}},
+    {engine::LogLevel::Warning, {1.f, 235.f / 255.f, 4.f / 255.f, 1.f}},
+    {engine::LogLevel::Info, {0.f, 1.f, 0.f, 1.f}},
+    {engine::LogLevel::Exception, {1.f, 0.f, 1.f, 1.f}},
+};
+const DebugerGUI::LabelWithTooltip DebugerGUI::clearLabel{"Clear", "清空打印信息."};
+const DebugerGUI::LabelWithTooltip DebugerGUI::colseLabel{"Close", "关闭打印面板."};
+const DebugerGUI::LabelWithTooltip DebugerGUI::collapseLabel{"Collapse", "隐藏重复信息."};
+
+namespace {
+constexpr float kToolbarHeight = 40.f;
+const glm::vec4 kToolbarTint{1.f, 0.f, 1.f, 1.f};
+
+engine::ScreenRect LastItemRect() {
+    ImVec2 a = ImGui::GetItemRectMin(), b = ImGui::GetItemRectMax();
+    return {a.x, a.y, b.x - a.x, b.y - a.y};
+}
+
+ImVec4 Tinted(ImGuiCol col) {
+    ImVec4 c = ImGui::GetStyleColorVec4(col);
+    return {c.x * kToolbarTint.r, c.y * kToolbarTint.g, c.z * kToolbarTint.b, c.w * kToolbarTint.a};
+}
+
+// The pass runs inside the immediate-mode frame that the UI's bridge opens;
+// without one (headless, nothing drawing) there is nothing to draw into.
+bool InImmediateFrame() {
+    ImGuiContext* g = ImGui::GetCurrentContext();
+    return g && g->WithinFrameScope;
+}
+}  // namespace
+
+DebugerGUI::DebugerGUI()
+    : windowRect{float(margin), float(margin), float(engine::Screen::width() - 2 * margin),
+                 float(engine::Screen::height() - 2 * margin)} {}
+
+std::string DebugerGUI::WrapSize(const std::string& text, float size) {
+    std::ostringstream out;
+    out << "<size=" << size << ">" << text << "</size>";
+    return out.str();
+}
+
+void DebugerGUI::OnEnable() {
+    callbackId_ = engine::Log::AddCallback(
+        [this](const std::string& message, const std::string& stackTrace, engine::LogLevel type) {
+            HandleLog(message, stackTrace, type);
+        });
+}
+
+void DebugerGUI::OnDisable() {
+    engine::Log::RemoveCallback(callbackId_);
+    callbackId_ = 0;
+}
+
+void DebugerGUI::Start() {
+    lowPassFilterFactor = accelerometerUpdateInterval / lowPassKernelWidthInSeconds;
+    shakeDetectionThreshold *= shakeDetectionThreshold;
+    lowPassValue = engine::Input::Of(world()).acceleration();
+}
+
+void DebugerGUI::Update() {
+    engine::Input& input = engine::Input::Of(world());
+    if (input.GetKeyDown(toggleKey)) visible = !visible;
+
+    glm::vec3 acceleration = input.acceleration();
+    lowPassValue += (acceleration - lowPassValue) * std::clamp(lowPassFilterFactor, 0.f, 1.f);
+    glm::vec3 jump = acceleration - lowPassValue;
+    // A shake only opens: a tester shaking to look must not shut the window again.
+    if (shakeToOpen && glm::dot(jump, jump) >= shakeDetectionThreshold) visible = true;
+}
+
+void DebugerGUI::HandleLog(const std::string& message, const std::string& stackTrace, engine::LogLevel type) {
+    logs.push_back({WrapSize(message, FontSize), WrapSize(stackTrace, FontSize), type});
+    TrimExcessLogs();
+}
+
+void DebugerGUI::TrimExcessLogs() {
+    if (!restrictLogCount || maxLogs < 0 || logs.size() <= size_t(maxLogs)) return;
+    logs.erase(logs.begin(), logs.begin() + std::ptrdiff_t(logs.size() - size_t(maxLogs)));
+}
+
+bool DebugerGUI::IsShown(size_t index) const {
+    return !(collapse && index > 0 && index < logs.size() && logs[index].message == logs[index - 1].message);
+}
+
+// --- immediate-mode pass --------------------------------------------------------
+
+void DebugerGUI::OnGUI() {
+    if (!visible || !InImmediateFrame()) return;
+    ImGui::SetNextWindowPos({windowRect.x, windowRect.y}, ImGuiCond_Always);
+    ImGui::SetNextWindowSize({windowRect.width, windowRect.height}, ImGuiCond_Always);
+    const std::string label = std::string(windowTitle) + "##" + std::to_string(windowId);
+    // The window moves only by its own title strip (DragByTitleBar), so a drag
+    // across the list scrolls instead of carrying the window away.
+    const ImGuiWindowFlags flags = ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse |
+                                   ImGuiWindowFlags_NoSavedSettings;
+    if (ImGui::Begin(label.c_str(), nullptr, flags)) DrawConsoleWindow();
+    ImVec2 pos = ImGui::GetWindowPos(), size = ImGui::GetWindowSize();
+    windowRect = {pos.x, pos.y, size.x, size.y};
+    DragByTitleBar();
+    ImGui::End();
+}
+
+void DebugerGUI::DrawConsoleWindow() {
+    DrawLogsList();
+    DrawToolbar();
+}
+
+void DebugerGUI::DrawLogsList() {
+    ImGui::PushStyleVar(ImGuiStyleVar_ScrollbarSize, ScrollbarSize);
+    ImGui::PushStyleVar(ImGuiStyleVar_GrabMinSize, ScrollbarSize);
+    const float reserve = kToolbarHeight + ImGui::GetStyle().ItemSpacing.y;
+    ImGui::BeginChild("logs", ImVec2(0.f, -reserve), false, ImGuiWindowFlags_AlwaysVerticalScrollbar);
+    for (size_t i = 0; i < logs.size(); ++i) {
+        if (!IsShown(i)) continue;
+        auto colour = logTypeColors.find(logs[i].type);
+        glm::vec4 c = colour != logTypeColors.end() ? colour->second : glm::vec4(1.f);
+        DrawLabel(logs[i].message, c);
+        if (StackLog) DrawLabel(logs[i].stackTrace, c);
+    }
+    scrollPosition = {ImGui::GetScrollX(), ImGui::GetScrollY()};
+    ImGui::EndChild();
+    ImGui::PopStyleVar(2);
+}
+
+// The entries carry the size tags they were wrapped in; each run is drawn at
+// its own size, in the level's colour unless a colour tag says otherwise.
+void DebugerGUI::DrawLabel(const std::string& richText, const glm::vec4& color) {
+    const float baseSize = ImGui::GetFont()->FontSize;
+    ImGui::PushTextWrapPos(0.f);
+    bool first = true;
+    for (const engine::TextRun& run : engine::Text::ParseRichText(richText, FontSize, color)) {
+        if (!first) ImGui::SameLine(0.f, 0.f);
+        first = false;
+        ImGui::SetWindowFontScale(baseSize > 0.f ? run.fontSize / baseSize : 1.f);
+        ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(run.color.r, run.color.g, run.color.b, run.color.a));
+        ImGui::TextUnformatted(run.text.c_str(), run.text.c_str() + run.text.size());
+        ImGui::PopStyleColor();
+    }
+    ImGui::SetWindowFontScale(1.f);
+    ImGui::PopTextWrapPos();
+}
+
+void DebugerGUI::DrawToolbar() {
+    // The list's magenta tint stays on for the toolbar drawn after it.
+    const ImGuiCol tinted[] = {ImGuiCol_Button, ImGuiCol_ButtonHovered, ImGuiCol_ButtonActive,
+                               ImGuiCol_FrameBg, ImGuiCol_FrameBgHovered, ImGuiCol_FrameBgActive};
+    for (ImGuiCol col : tinted) ImGui::PushStyleColor(col, Tinted(col));
+    const float padY = std::max(0.f, (kToolbarHeight - ImGui::GetFontSize()) * 0.5f);
+    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(ImGui::GetStyle().FramePadding.x, padY));
+
+    auto tooltip = [](const char* text) {
+        if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", text);
+    };
+    if (ImGui::Button(clearLabel.text, ImVec2(0.f, kToolbarHeight))) logs.clear();
+    toolbarRects_.clear = LastItemRect();
+    tooltip(clearLabel.tooltip);
+    ImGui::SameLine();
+    if (ImGui::Button(stackLabel, ImVec2(0.f, kToolbarHeight))) StackLog = !StackLog;
+    toolbarRects_.stack = LastItemRect();
+    ImGui::SameLine();
+    if (ImGui::Button(colseLabel.text, ImVec2(0.f, kToolbarHeight))) visible = false;
+    toolbarRects_.close = LastItemRect();
+    tooltip(colseLabel.tooltip);
+    ImGui::SameLine();
+    ImGui::Checkbox(collapseLabel.text, &collapse);
+    toolbarRects_.collapse = LastItemRect();
+    tooltip(collapseLabel.tooltip);
+
+    ImGui::PopStyleVar();
+    ImGui::PopStyleColor(int(std::size(tinted)));
+}
+
+void DebugerGUI::DragByTitleBar() {
+    const ImGuiIO& io = ImGui::GetIO();
+    const engine::ScreenRect bar{windowRect.x + titleBarRect.x, windowRect.y + titleBarRect.y, titleBarRect.width,
+                                 titleBarRect.height};
+    if (ImGui::IsMouseClicked(ImGuiMouseButton_Left) && bar.Contains({io.MousePos.x, io.MousePos.y}) &&
+        ImGui::IsWindowHovered(ImGuiHoveredFlags_RootAndChildWindows))
+        dragging_ = true;
+    if (!ImGui::IsMouseDown(ImGuiMouseButton_Left)) dragging_ = false;
+    if (dragging_) {
+        windowRect.x += io.MouseDelta.x;
+        windowRect.y += io.MouseDelta.y;
+    }
+}
