@@ -4,6 +4,12 @@
 #include <iterator>
 
 #include "engine/core/Log.h"
+#include "engine/gui/Button.h"
+#include "engine/gui/Canvas.h"
+#include "engine/gui/EventSystem.h"
+#include "engine/gui/Image.h"
+#include "engine/gui/RectTransform.h"
+#include "engine/gui/Text.h"
 
 #ifndef SD_HOUSE_AD
 #define SD_HOUSE_AD 0
@@ -122,10 +128,49 @@ void LocalAdClient::Fail(AdEvent<const AdError&>& event, int code, std::string d
 }
 
 void LocalAdClient::OpenCard() {
-    engine::Node* card = world_.CreateNode(kCardName);
-    card->CreateChild("Title");
-    card->CreateChild("Body");
-    card->CreateChild("Close");
+    using namespace engine;
+    // Its own canvas above every panel, with a backdrop that takes the
+    // presses, so nothing under the card reacts while it is up.
+    Node* card = world_.CreateNode(kCardName);
+    card->AddComponent<Canvas>()->sortingOrder = kCardSortingOrder;
+    Rect(*card);
+    auto element = [](Node& parent, const char* name, glm::vec2 size, glm::vec2 position) {
+        Node* n = parent.CreateChild(name);
+        RectTransform& r = Rect(*n);
+        r.SetSizeDelta(size);
+        r.SetAnchoredPosition(position);
+        return n;
+    };
+    auto label = [&](Node& parent, const char* name, const std::string& text, int size, glm::vec2 box, glm::vec2 at,
+                     glm::vec4 color) {
+        auto* t = element(parent, name, box, at)->AddComponent<Text>();
+        t->text = text;
+        t->fontSize = size;
+        t->alignment = TextAnchor::MiddleCenter;
+        t->color = color;
+    };
+
+    Node* backdrop = card->CreateChild("Backdrop");
+    Rect(*backdrop).SetStretch();
+    backdrop->AddComponent<Image>()->color = {0.02f, 0.05f, 0.12f, 0.86f};
+
+    Node* body = element(*card, kCardBodyName, {600.f, 880.f}, {0.f, -20.f});
+    body->AddComponent<Image>()->color = {0.13f, 0.55f, 0.86f, 1.f};
+    body->AddComponent<Button>()->onClick.AddListener([this] { ClickCard(); });
+    Node* sand = element(*body, "Island", {420.f, 260.f}, {0.f, 40.f});
+    sand->AddComponent<Image>()->color = {0.98f, 0.86f, 0.55f, 1.f};
+    element(*sand, "Grass", {300.f, 170.f}, {0.f, 10.f})->AddComponent<Image>()->color = {0.42f, 0.78f, 0.33f, 1.f};
+    label(*body, "Title", "ARENA MODE", 72, {560.f, 110.f}, {0.f, 330.f}, {1.f, 0.93f, 0.2f, 1.f});
+    label(*body, "Pitch", "60 seconds. Lives to spare.\nMost knock-outs wins!", 36, {540.f, 130.f}, {0.f, -190.f},
+          {1.f, 1.f, 1.f, 1.f});
+    label(*body, "Hint", "Pick the arena in the lobby", 28, {540.f, 60.f}, {0.f, -330.f}, {0.85f, 0.95f, 1.f, 1.f});
+
+    Node* close = element(*card, kCloseControlName, {96.f, 96.f}, {270.f, 500.f});
+    close->AddComponent<Image>()->color = {0.95f, 0.3f, 0.3f, 1.f};
+    close->AddComponent<Button>()->onClick.AddListener([this] { Close(); });
+    label(*close, "X", "X", 56, {96.f, 96.f}, {0.f, 0.f}, {1.f, 1.f, 1.f, 1.f});
+
+    EventSystem::Of(world_);   // the close control must be pressable even in a scene without other UI
     card_ = card;
     cardBuilt_ = true;
 }

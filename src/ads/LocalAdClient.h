@@ -54,6 +54,9 @@ public:
     void ClickCard();    // what a tap on the card's body does
 
     static constexpr const char* kCardName = "HouseAdCard";
+    static constexpr const char* kCloseControlName = "HouseAdClose";
+    static constexpr const char* kCardBodyName = "HouseAdBody";
+    static constexpr int kCardSortingOrder = 1000;   // above every panel
 
 protected:
     void BeginFrame(engine::World& world) override;

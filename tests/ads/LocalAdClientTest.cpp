@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,8 @@
 #include "ads/MyAppStart.h"
 #include "engine/core/Application.h"
 #include "engine/core/World.h"
+#include "engine/gui/EventSystem.h"
+#include "engine/gui/Finger.h"
 #include "support/TestWorld.h"
 #include "tests/ads/AdLogCapture.h"
 
@@ -63,20 +66,35 @@ TEST_F(LocalFixture, CallsReturnAtOnceAndOutcomesArriveInLaterFrames) {
     EXPECT_EQ(std::count(log.service.begin(), log.service.end(), "I got InterstitialAdReadyEvent"), 1);
 }
 
-TEST_F(LocalFixture, HouseAdOpensACardAndReportsOpenedShownAndClosed) {
+TEST_F(LocalFixture, HouseAdCardCoversTheGameAndReportsOpenedShownClickedAndClosed) {
     Boot(true);
     Round();
     ASSERT_NE(client->card(), nullptr);
-    EXPECT_EQ(client->card()->name(), LocalAdClient::kCardName);
     EXPECT_FALSE(client->IsInterstitialReady());   // shown once, gone
-    client->Close();
+    // Whatever the game has on screen, a press lands on the card.
+    engine::Node* hit = engine::EventSystem::Of(tw.world).RaycastTop(tw.world, {360.f, 1260.f});
+    ASSERT_NE(hit, nullptr);
+    EXPECT_EQ(hit->parent(), client->card());
+
+    engine::Finger finger(tw.world, tw.runner);
+    EXPECT_TRUE(finger.Tap(LocalAdClient::kCardBodyName));
+    EXPECT_TRUE(finger.Tap(LocalAdClient::kCloseControlName));
     tw.Frames(1);
     EXPECT_EQ(client->card(), nullptr);
     EXPECT_EQ(tw.world.Find(LocalAdClient::kCardName), nullptr);
     EXPECT_EQ(log.service, (std::vector<std::string>{"LoadInterstitialButtonClicked", "I got InterstitialAdReadyEvent",
                                                      "ShowInterstitialButtonClicked", "I got InterstitialAdOpenedEvent",
                                                      "I got InterstitialAdShowSucceededEvent",
+                                                     "I got InterstitialAdClickedEvent",
                                                      "I got InterstitialAdClosedEvent"}));
+}
+
+TEST_F(LocalFixture, ShowingWithoutAReadyAdFailsAsAnEvent) {
+    Boot(true);
+    client->ShowInterstitial();   // the service would not, but a client must answer anyone
+    tw.Frames(1);
+    EXPECT_EQ(log.service, (std::vector<std::string>{
+        "I got InterstitialAdShowFailedEvent, code :  1003, description : no interstitial is loaded"}));
 }
 
 TEST_F(LocalFixture, ACardTornDownWithTheSceneStillReportsClosed) {
