@@ -1,5 +1,6 @@
 #include "content/Content.h"
 
+#include "content/Arenas.h"
 #include "content/CarModels.h"
 #include "content/Sprites.h"
 
@@ -8,6 +9,7 @@ namespace content {
 void RegisterAll() {
     RegisterSprites();
     RegisterCarModels();
+    RegisterArenas();
 }
 
 }  // namespace content

@@ -1,0 +1,166 @@
+#include <cmath>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "content/Arenas.h"
+#include "content/Content.h"
+#include "engine/core/Node.h"
+#include "engine/core/Resources.h"
+#include "engine/nav/NavMeshBuild.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/core/Mesh.h"
+
+namespace {
+
+float Extent(const content::ArenaLayout& l) {
+    float r = 0.f;
+    for (auto& p : l.outline) r = std::max(r, glm::length(p));
+    return r;
+}
+
+// How far inside the island a point of the top plane is (negative: outside).
+float Inside(int arena, glm::vec3 p) {
+    float a = std::atan2(p.z, p.x);
+    return content::IslandRadiusAt(arena, a) - glm::length(glm::vec2(p.x, p.z));
+}
+
+class Arenas : public ::testing::TestWithParam<int> {
+protected:
+    void SetUp() override {
+        content::RegisterAll();
+        scene = engine::Resources::LoadTemplate("Scene/Arena_" + std::to_string(GetParam()))->Create();
+    }
+    void TearDown() override { engine::Resources::Clear(); }
+    std::unique_ptr<engine::Node> scene;
+    const content::ArenaLayout& layout() const { return content::Arena(GetParam()); }
+};
+
+TEST_P(Arenas, RootHoldsThePartsTheAssemblyLooksUp) {
+    for (const char* part : {"AiCars", "PlayerTemp", "Map", "Ocean"}) {
+        engine::Node* n = scene->Find(part);
+        ASSERT_NE(n, nullptr) << part;
+        EXPECT_EQ(n->parent(), scene.get()) << part;
+    }
+    const size_t cars = scene->Find("AiCars")->childCount();
+    EXPECT_GE(cars, 5u);
+    EXPECT_LE(cars, 11u);   // well under the 441 drivers the table can hand out
+    EXPECT_EQ(cars, layout().aiStarts.size());
+    EXPECT_NEAR(scene->Find("PlayerTemp")->eulerAngles().y, std::fmod(layout().playerHeading, 360.f), 0.01f);
+}
+
+// Small arenas let the revive camera pan 20 units, large ones 35; the
+// navigation build box reaches 40 from the centre.
+TEST_P(Arenas, IslandFitsItsOceanClassAndTheBuildBox) {
+    float scale = scene->Find("Ocean")->localScale().x;
+    float extent = Extent(layout());
+    EXPECT_LT(extent, 38.f);
+    if (scale < 7.f) EXPECT_LE(extent, 18.f);
+    else EXPECT_GE(extent, 15.f);
+    EXPECT_EQ(scene->Find("Ocean")->localScale().z, scale);
+}
+
+TEST_P(Arenas, StartsStandWellInsideTheIslandAndApart) {
+    std::vector<glm::vec3> starts;
+    for (auto& c : scene->Find("AiCars")->children()) starts.push_back(c->localPosition());
+    starts.push_back(scene->Find("PlayerTemp")->localPosition());
+    for (size_t i = 0; i < starts.size(); ++i) {
+        EXPECT_GE(Inside(GetParam(), starts[i]), 2.f) << "start " << i;
+        EXPECT_EQ(starts[i].y, 0.f);
+        for (size_t j = i + 1; j < starts.size(); ++j)
+            EXPECT_GE(glm::distance(starts[i], starts[j]), 2.5f) << i << " and " << j;
+    }
+}
+
+// The island trigger spans the top at the exit marker's heights and follows
+// the outline; the ocean's trigger lies wholly below the island.
+TEST_P(Arenas, MapTriggerCoversTheTopAndOceanTriggerLiesBelow) {
+    engine::Node* volume = scene->Find("Map/MapVolume");
+    ASSERT_NE(volume, nullptr);
+    EXPECT_EQ(volume->tag(), "Map");
+    auto* sheets = volume->GetComponent<engine::MeshCollider>();
+    ASSERT_NE(sheets, nullptr);
+    EXPECT_TRUE(sheets->isTrigger());
+    glm::vec3 lo, hi;
+    sheets->mesh->Bounds(lo, hi);
+    EXPECT_LE(lo.y, 0.05f);
+    EXPECT_GE(hi.y, 0.8f);
+    for (auto& p : sheets->mesh->positions) EXPECT_GE(Inside(GetParam(), p), -0.01f);
+    EXPECT_GE(sheets->mesh->triangleCount(), layout().outline.size());
+
+    engine::Node* ground = scene->Find("Map/Ground");
+    ASSERT_NE(ground, nullptr);
+    ground->GetComponent<engine::MeshFilter>()->mesh->Bounds(lo, hi);
+    const float islandBottom = ground->localPosition().y + lo.y;
+    EXPECT_NEAR(ground->localPosition().y + hi.y, 0.f, 1e-5f) << "the top is the plane y = 0";
+
+    engine::Node* die = scene->Find("Ocean/OceanDie");
+    ASSERT_NE(die, nullptr);
+    EXPECT_EQ(die->tag(), "OceanDie");
+    auto* box = die->GetComponent<engine::BoxCollider>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isTrigger());
+    EXPECT_LT(box->center.y + box->size.y / 2.f, islandBottom);
+    EXPECT_GT(box->size.x * scene->Find("Ocean")->localScale().x, 2.f * Extent(layout()) + 40.f);
+}
+
+engine::NavMeshBuildPtr BuildAtScale(engine::Node& scene, float s) {
+    engine::Node* map = scene.Find("Map");
+    map->SetLocalScale({s, 1.f, s});
+    engine::Node* ground = scene.Find("Map/Ground");
+    engine::NavMeshBuildSettings settings;
+    settings.overrideVoxelSize = true;
+    settings.voxelSize = 0.12f;
+    settings.overrideTileSize = true;
+    settings.tileSize = 8;
+    settings.agentSlope = 0.f;
+    settings.agentRadius = 0.05f;
+    settings.agentClimb = 0.f;
+    engine::NavMeshBuildSource source;
+    source.sourceMesh = ground->GetComponent<engine::MeshFilter>()->mesh;
+    source.transform = ground->localToWorld();
+    engine::NavBounds box{{0.f, 0.f, 0.f}, {80.f, 10.f, 80.f}};
+    return engine::NavMeshBuild::Build(settings, {source}, box, nullptr);
+}
+
+void ExpectReachable(const engine::NavMeshBuild& mesh, glm::vec3 from, glm::vec3 to, const std::string& what) {
+    engine::NavMeshHit hit;
+    ASSERT_TRUE(mesh.SamplePosition(from, hit, 0.3f)) << what << " is off the mesh";
+    EXPECT_NEAR(hit.position.y, 0.f, 0.15f) << what;
+    engine::NavPath path;
+    ASSERT_TRUE(mesh.CalculatePath(from, to, path)) << what;
+    EXPECT_EQ(path.status, engine::NavPathStatus::PathComplete) << what;
+}
+
+TEST_P(Arenas, IslandIsOneWalkableMeshAtFullSizeAndAtItsSmallest) {
+    auto full = BuildAtScale(*scene, 1.f);
+    ASSERT_FALSE(full->empty());
+    const glm::vec3 centre = scene->Find("PlayerTemp")->localPosition();
+    int i = 0;
+    for (auto& c : scene->Find("AiCars")->children())
+        ExpectReachable(*full, c->localPosition(), centre, "placeholder " + std::to_string(i++));
+
+    for (float s : {1.f, 0.3f}) {
+        auto mesh = s == 1.f ? full : BuildAtScale(*scene, s);
+        ASSERT_FALSE(mesh->empty()) << s;
+        for (int k = 0; k < 24; ++k) {
+            float a = float(k) / 24.f * 6.2831853f;
+            float r = content::IslandRadiusAt(GetParam(), a) * s * 0.85f;
+            ExpectReachable(*mesh, {r * std::cos(a), 0.f, r * std::sin(a)}, centre,
+                            "edge point " + std::to_string(k) + " at scale " + std::to_string(s));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(All, Arenas, ::testing::Range(0, content::kArenaCount));
+
+TEST(ArenaList, FifteenScenesInIndexOrder) {
+    content::RegisterAll();
+    auto scenes = content::ArenaScenes();
+    ASSERT_EQ(scenes.size(), 15u);
+    for (int i = 0; i < 15; ++i) EXPECT_EQ(scenes[i]->name, "Arena_" + std::to_string(i));
+    engine::Resources::Clear();
+}
+
+}  // namespace
