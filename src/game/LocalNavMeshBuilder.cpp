@@ -1,0 +1,62 @@
+#include "game/LocalNavMeshBuilder.h"
+
+#include <cmath>
+
+#include "engine/core/World.h"
+#include "engine/nav/NavSystem.h"
+#include "game/NavMeshSourceTag.h"
+
+void LocalNavMeshBuilder::OnEnable() {
+    auto& nav = engine::NavSystem::Of(world());
+    m_NavMesh = std::make_shared<engine::NavMeshData>();
+    m_Instance = nav.AddNavMeshData(m_NavMesh);
+    if (m_Tracked == nullptr) m_Tracked = &node();
+    // The first mesh is there before the builder's first frame.
+    UpdateNavMesh(false);
+}
+
+void LocalNavMeshBuilder::OnDisable() { engine::NavSystem::Of(world()).RemoveNavMeshData(m_Instance); }
+
+void LocalNavMeshBuilder::Start() { StartRoutine(RebuildLoop()); }
+
+engine::Routine LocalNavMeshBuilder::RebuildLoop() {
+    updateTimeAdd = updateTimeDuration;   // the first pass may rebuild at once
+    for (;;) {
+        if (updateTimeAdd >= updateTimeDuration && !disableDymicNavMesh) {
+            UpdateNavMesh(true);
+            updateTimeAdd = 0.f;
+            disableDymicNavMesh = true;
+        }
+        updateTimeAdd += world().deltaTime();
+        if (!m_Operation || m_Operation->isDone()) co_await engine::NextFrame();
+        else co_await engine::Until([op = m_Operation] { return op->isDone(); });
+    }
+}
+
+void LocalNavMeshBuilder::UpdateNavMesh(bool asyncUpdate) {
+    NavMeshSourceTag::Collect(m_Sources);
+    engine::NavMeshBuildSettings settings = engine::NavSystem::GetSettingsByID(0);
+    settings.overrideVoxelSize = true;
+    settings.voxelSize = 0.12f;
+    settings.overrideTileSize = true;
+    settings.tileSize = 8;
+    settings.agentSlope = 0.f;
+    settings.agentRadius = 0.05f;
+    settings.agentClimb = 0.f;
+    const engine::NavBounds box = QuantizedBounds();
+    auto& nav = engine::NavSystem::Of(world());
+    if (asyncUpdate) m_Operation = nav.UpdateNavMeshDataAsync(m_NavMesh, settings, m_Sources, box);
+    else nav.UpdateNavMeshData(m_NavMesh, settings, m_Sources, box);
+}
+
+engine::NavBounds LocalNavMeshBuilder::QuantizedBounds() const {
+    const glm::vec3 c = m_Tracked != nullptr ? m_Tracked->position() : node().position();
+    return {Quantize(c, 0.1f * m_Size), m_Size};
+}
+
+glm::vec3 LocalNavMeshBuilder::Quantize(const glm::vec3& v, const glm::vec3& quant) {
+    glm::vec3 out = v;
+    for (int i = 0; i < 3; ++i)
+        if (quant[i] != 0.f) out[i] = quant[i] * std::floor(v[i] / quant[i]);
+    return out;
+}
