@@ -1,7 +1,10 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
-#include <tuple>
+#include <cfloat>
+#include <functional>
+
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 
 #include "engine/core/Node.h"
 #include "engine/physics/Collider.h"
@@ -21,6 +24,10 @@ enum Group : int {
     kStaticTrigger = 1 << 9,
     kEverything = kBodySolid | kStaticSolid | kBodyTrigger | kStaticTrigger,
 };
+
+// A trigger pair lasts while its shapes stay this close, as a contact lasts
+// while the library keeps a point (its breaking threshold).
+constexpr float kKeepDistance = 0.02f;
 
 const ObjectTag& TagOf(const btCollisionObject* o) { return *static_cast<const ObjectTag*>(o->getUserPointer()); }
 
@@ -70,6 +77,37 @@ template <class T> void InsertById(std::vector<T*>& v, T* x) {
 template <class T> void EraseOne(std::vector<T*>& v, T* x) {
     auto it = std::find(v.begin(), v.end(), x);
     if (it != v.end()) v.erase(it);
+}
+
+// Calls f(shape, world transform, child index) for each convex piece of an
+// object; false when a piece is not convex (a triangle mesh).
+template <class F> bool ForEachConvex(const btCollisionObject* o, F&& f) {
+    const btCollisionShape* shape = o->getCollisionShape();
+    if (shape->isConvex()) {
+        f(static_cast<const btConvexShape*>(shape), o->getWorldTransform(), -1);
+        return true;
+    }
+    if (!shape->isCompound()) return false;
+    const auto* compound = static_cast<const btCompoundShape*>(shape);
+    for (int i = 0; i < compound->getNumChildShapes(); ++i)
+        if (!compound->getChildShape(i)->isConvex()) return false;
+    for (int i = 0; i < compound->getNumChildShapes(); ++i)
+        f(static_cast<const btConvexShape*>(compound->getChildShape(i)), o->getWorldTransform() * compound->getChildTransform(i), i);
+    return true;
+}
+
+bool AllConvex(const btCollisionObject* o) {
+    return ForEachConvex(o, [](const btConvexShape*, const btTransform&, int) {});
+}
+
+// Distance between two convex shapes, negative when they overlap. A trigger
+// needs no penetration depth, so the costly depth search is skipped.
+float ConvexDistance(const btConvexShape* a, const btTransform& ta, const btConvexShape* b, const btTransform& tb) {
+    btGjkEpaSolver2::sResults r;
+    btVector3 guess = tb.getOrigin() - ta.getOrigin();
+    if (guess.fuzzyZero()) guess.setValue(1.f, 0.f, 0.f);
+    if (btGjkEpaSolver2::Distance(a, ta, b, tb, guess, r)) return r.distance - a->getMargin() - b->getMargin();
+    return -1.f;
 }
 
 // One side of a touching pair as the reports name it.
@@ -129,8 +167,13 @@ Side SideOf(const ObjectTag& t, int child) {
 }  // namespace
 
 struct PhysicsWorld::Impl {
+    struct Dispatcher : btCollisionDispatcher {
+        using btCollisionDispatcher::btCollisionDispatcher;
+        Impl* impl = nullptr;
+    };
+
     btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
+    Dispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
@@ -141,12 +184,50 @@ struct PhysicsWorld::Impl {
     std::vector<Collider*> owned;       // colliders with objects of their own, by id
     std::vector<Handle<Collider>> dirty;
     std::vector<PairState> pairs;       // sorted by key
-    std::vector<Touch> touches;         // scratch
+    std::vector<Touch> touches;         // this step's, sorted by key
+    std::vector<Touch> triggerTouches;  // found during the step by the trigger test
     std::vector<Report> reports;        // scratch
 
     Impl() {
         world.setGravity(btVector3(0.f, -9.81f, 0.f));
+        // Every box is refreshed at the start of each step (the library's
+        // default), so moves and teleports made here need no refresh of their own.
+        world.setForceUpdateAllAabbs(true);
         world.getPairCache()->setOverlapFilterCallback(&filter);
+        dispatcher.impl = this;
+        dispatcher.setNearCallback(&NearCallback);
+    }
+
+    // Trigger pairs of convex shapes are tested here, without contact points;
+    // everything else goes the library's way.
+    static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info) {
+        auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+        auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+        const bool trigger = TagOf(o0).kind == ObjectTag::Kind::Trigger || TagOf(o1).kind == ObjectTag::Kind::Trigger;
+        if (trigger && AllConvex(o0) && AllConvex(o1)) {
+            if (d.needsCollision(o0, o1)) static_cast<Dispatcher&>(d).impl->TestTrigger(o0, o1);
+            return;
+        }
+        btCollisionDispatcher::defaultNearCallback(pair, d, info);
+    }
+
+    void TestTrigger(const btCollisionObject* o0, const btCollisionObject* o1) {
+        float best = FLT_MAX;
+        int c0 = -1, c1 = -1;
+        ForEachConvex(o0, [&](const btConvexShape* s0, const btTransform& w0, int i0) {
+            ForEachConvex(o1, [&](const btConvexShape* s1, const btTransform& w1, int i1) {
+                const float d = ConvexDistance(s0, w0, s1, w1);
+                if (d < best) best = d, c0 = i0, c1 = i1;
+            });
+        });
+        if (best > kKeepDistance) return;
+        Touch t{{1, TagOf(o0).id, TagOf(o1).id}, best, nullptr, c0, c1, o0, o1};
+        if (t.key.lo > t.key.hi) {
+            std::swap(t.key.lo, t.key.hi);
+            std::swap(t.childLo, t.childHi);
+            std::swap(t.objLo, t.objHi);
+        }
+        triggerTouches.push_back(t);
     }
 
     // --- membership ------------------------------------------------------------
@@ -319,7 +400,6 @@ struct PhysicsWorld::Impl {
             for (size_t i = 0; i < s.solids.size(); ++i)
                 s.compound->updateChildTransform(int(i), s.solids[i]->state().childTransform, false);
             s.compound->recalculateLocalAabb();
-            if (s.inWorld) world.updateSingleAabb(s.rb.get());
         }
     }
 
@@ -338,7 +418,6 @@ struct PhysicsWorld::Impl {
                 world.getPairCache()->cleanProxyFromPairs(s.object->getBroadphaseHandle(), &dispatcher);
         }
         s.object->setWorldTransform(OwnTransform(c));
-        if (s.inWorld) world.updateSingleAabb(s.object.get());
         s.syncedVersion = c.node().transformVersion();
     }
 
@@ -381,6 +460,7 @@ struct PhysicsWorld::Impl {
             }
             touches.push_back(t);
         }
+        touches.insert(touches.end(), triggerTouches.begin(), triggerTouches.end());
         std::sort(touches.begin(), touches.end(), [](const Touch& a, const Touch& b) { return a.key < b.key; });
     }
 
@@ -513,6 +593,7 @@ std::uint64_t PhysicsWorld::NextId() { return impl_->nextId++; }
 
 void PhysicsWorld::FixedStep(World&, float dt) {
     impl_->ApplyChanges();
+    impl_->triggerTouches.clear();
     // Exactly one step of our own fixed length: no hidden accumulator.
     impl_->world.stepSimulation(dt, 0);
     ++impl_->steps;
