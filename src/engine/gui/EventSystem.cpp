@@ -5,6 +5,7 @@
 #include "engine/core/Node.h"
 #include "engine/gui/Canvas.h"
 #include "engine/gui/Graphic.h"
+#include "engine/gui/ImGuiBridge.h"
 #include "engine/gui/InputField.h"
 #include "engine/render/Input.h"
 
@@ -118,7 +119,9 @@ void EventSystem::PointerDown(World& world, int id, const glm::vec2& p) {
     s.data.pointerId = id;
     s.data.position = s.data.pressPosition = p;
     s.data.eligibleForClick = true;
-    Node* hit = RaycastTop(world, p);
+    // A press on an immediate-mode window (the log console) is the window's alone.
+    auto* bridge = world.GetSystem<ImGuiBridge>();
+    Node* hit = bridge && bridge->IsOverWindow(p) ? nullptr : RaycastTop(world, p);
     s.current = s.pressRaycast = hit;
     Node* press = HandlerAbove<IPointerDownHandler>(hit);
     if (!press) press = HandlerAbove<IPointerClickHandler>(hit);

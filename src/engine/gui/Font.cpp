@@ -1,0 +1,122 @@
+#include "engine/gui/Font.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include <imgui.h>
+
+#include "engine/core/Log.h"
+#include "engine/gui/InputField.h"
+
+namespace engine {
+
+namespace {
+// Baked sizes in pixels; larger texts scale the largest step up.
+constexpr float kSteps[] = {16.f, 24.f, 36.f, 52.f, 72.f};
+}  // namespace
+
+Font& Font::Default() {
+    static Font font;
+    return font;
+}
+
+Font::Font() : atlas_(std::make_unique<ImFontAtlas>()) {
+    steps_.assign(std::begin(kSteps), std::end(kSteps));
+    for (char32_t c = 0x20; c < 0x7F; ++c) wanted_.insert(c);   // what a player may type on a Latin keyboard
+    Load();
+}
+
+Font::~Font() = default;
+
+std::vector<std::filesystem::path> Font::SearchPaths() {
+    std::vector<std::filesystem::path> paths;
+    if (const char* env = std::getenv("SD_FONT"); env && *env) paths.emplace_back(env);
+    for (const char* p : {"/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", "/usr/share/fonts/wqy-microhei/wqy-microhei.ttc",
+                          "/usr/local/share/fonts/wqy-microhei.ttc"})
+        paths.emplace_back(p);
+    return paths;
+}
+
+void Font::Load() {
+    for (const auto& p : SearchPaths()) {
+        std::ifstream in(p, std::ios::binary);
+        if (!in) continue;
+        fontData_.assign(std::istreambuf_iterator<char>(in), {});
+        if (fontData_.empty()) continue;
+        path_ = p;
+        return;
+    }
+    error_ = "[Font] WenQuanYi Micro Hei not found; install the package " + std::string(kPackage) +
+             " (or point SD_FONT at a TTF/TTC file). Texts are measured roughly and not drawn.";
+    Log::Error(error_);
+}
+
+void Font::Require(const std::string& utf8) {
+    for (char32_t c : DecodeUtf8(utf8)) {
+        if (c < 0x20 || c > 0xFFFF) continue;   // the atlas holds the basic plane only
+        if (wanted_.insert(c).second) dirty_ = true;
+    }
+}
+
+bool Font::Has(char32_t c) const { return baked_.count(c) != 0; }
+
+bool Font::Build() {
+    if (!loaded()) {
+        // Without the font the immediate-mode windows still need some font.
+        if (!atlas_->Fonts.empty()) return false;
+        atlas_->AddFontDefault();
+        atlas_->Build();
+        fonts_.assign(1, atlas_->Fonts[0]);
+        steps_.assign(1, 13.f);
+        ++version_;
+        return true;
+    }
+    if (!dirty_) return false;
+    dirty_ = false;
+    atlas_->Clear();
+    fonts_.clear();
+    ImVector<ImWchar> ranges;
+    for (char32_t c : wanted_) {   // a range pair per character: the set is small
+        ranges.push_back(ImWchar(c));
+        ranges.push_back(ImWchar(c));
+    }
+    ranges.push_back(0);
+    for (float px : steps_) {
+        ImFontConfig cfg;
+        cfg.FontDataOwnedByAtlas = false;
+        cfg.OversampleH = cfg.OversampleV = 1;   // glyphs are drawn at or below their baked size
+        cfg.PixelSnapH = true;
+        cfg.FontNo = 0;
+        fonts_.push_back(atlas_->AddFontFromMemoryTTF(fontData_.data(), int(fontData_.size()), px, &cfg, ranges.Data));
+    }
+    atlas_->TexDesiredWidth = 2048;
+    atlas_->Build();   // copies what it needs from the ranges
+    unsigned char* pixels = nullptr;
+    int w = 0, h = 0;
+    atlas_->GetTexDataAsAlpha8(&pixels, &w, &h);
+    baked_.clear();
+    for (char32_t c : wanted_)
+        if (fonts_.front()->FindGlyphNoFallback(ImWchar(c))) baked_.insert(c);
+    ++version_;
+    return true;
+}
+
+ImFont* Font::FontFor(float pixelSize) const {
+    if (fonts_.empty() || !loaded()) return nullptr;
+    for (size_t i = 0; i < steps_.size(); ++i)
+        if (steps_[i] >= pixelSize) return fonts_[i];
+    return fonts_.back();
+}
+
+glm::vec2 Font::Measure(const std::string& utf8, float pixelSize, float wrapWidth) const {
+    ImFont* f = FontFor(pixelSize);
+    if (!f) return {0.5f * pixelSize * float(DecodeUtf8(utf8).size()), pixelSize};   // no font: a rough guess
+    ImVec2 s = f->CalcTextSizeA(pixelSize, 1e9f, wrapWidth, utf8.data(), utf8.data() + utf8.size());
+    return {s.x, s.y};
+}
+
+glm::ivec2 Font::atlasSize() const { return {atlas_->TexWidth, atlas_->TexHeight}; }
+
+}  // namespace engine

@@ -1,0 +1,136 @@
+#include "engine/gui/UIPainter.h"
+
+#include <algorithm>
+
+#include <imgui.h>
+
+#include "engine/core/Node.h"
+#include "engine/core/World.h"
+#include "engine/gui/Button.h"
+#include "engine/gui/Canvas.h"
+#include "engine/gui/CanvasGroup.h"
+#include "engine/gui/Font.h"
+#include "engine/gui/Image.h"
+#include "engine/gui/Outline.h"
+#include "engine/gui/RectTransform.h"
+#include "engine/gui/Text.h"
+#include "engine/gui/TextLayout.h"
+#include "engine/render/Screen.h"
+
+namespace engine {
+
+namespace {
+
+ImVec2 ToDrawList(const glm::vec3& ui) { return {ui.x, float(Screen::height()) - ui.y}; }
+
+ImU32 Pack(const glm::vec4& c) {
+    glm::vec4 k = glm::clamp(c, 0.f, 1.f);
+    return ImGui::ColorConvertFloat4ToU32(ImVec4(k.r, k.g, k.b, k.a));
+}
+
+// What the graphic's own colour is multiplied by: the button's state tint and
+// the group alpha above it.
+glm::vec4 Modulation(const Graphic& g) {
+    glm::vec4 m(1.f);
+    if (auto* b = g.node().GetComponent<Button>(); b && b->enabled()) m *= b->tint();
+    m.a *= CanvasGroup::AlphaOf(g.node());
+    return m;
+}
+
+glm::vec4 Tinted(const Graphic& g) { return g.color * Modulation(g); }
+
+void PaintImage(const Image& img, ImDrawList& list, const TextureResolver& textures) {
+    glm::vec4 c = Tinted(img);
+    if (c.a <= 0.f) return;
+    auto corners = img.rectTransform().GetWorldCorners();   // bl, tl, tr, br
+    if (img.preserveAspect && img.sprite && img.sprite->height > 0) {
+        // Shrink towards the centre along the longer side.
+        glm::vec3 centre = (corners[0] + corners[2]) * 0.5f;
+        float w = glm::length(corners[3] - corners[0]), h = glm::length(corners[1] - corners[0]);
+        float aspect = float(img.sprite->width) / float(img.sprite->height);
+        glm::vec2 k = w / h > aspect ? glm::vec2(h * aspect / w, 1.f) : glm::vec2(1.f, w / aspect / h);
+        glm::vec3 ax = (corners[3] - corners[0]) * 0.5f * k.x, ay = (corners[1] - corners[0]) * 0.5f * k.y;
+        corners = {centre - ax - ay, centre - ax + ay, centre + ax + ay, centre + ax - ay};
+    }
+    ImU32 col = Pack(c);
+    void* tex = img.sprite && textures ? textures(*img.sprite) : nullptr;
+    if (!tex) {
+        list.AddQuadFilled(ToDrawList(corners[1]), ToDrawList(corners[2]), ToDrawList(corners[3]), ToDrawList(corners[0]), col);
+        return;
+    }
+    list.AddImageQuad(tex, ToDrawList(corners[1]), ToDrawList(corners[2]), ToDrawList(corners[3]), ToDrawList(corners[0]),
+                      {0, 0}, {1, 0}, {1, 1}, {0, 1}, col);
+}
+
+void PaintText(const Text& text, ImDrawList& list) {
+    glm::vec4 base = Tinted(text);
+    if (base.a <= 0.f || text.text.empty()) return;
+    Font& font = Font::Default();
+    const RectTransform& rt = text.rectTransform();
+    float scale = text.node().lossyScale().x;
+    UIRect r = rt.rect();
+    glm::vec3 bl = text.node().TransformPoint({r.x, r.y, 0.f});
+    float width = r.width * scale, height = r.height * scale;
+    auto lines = LayoutText(font, text.Runs(), scale, text.wrap ? width : 0.f, text.lineSpacing);
+    float total = 0.f;
+    for (auto& l : lines) total += l.height;
+    int a = int(text.alignment);
+    int col = a % 3, row = a / 3;
+    // Drawing coordinates: y down from the top of the window.
+    ImVec2 topLeft = ToDrawList(bl + glm::vec3(0.f, height, 0.f));
+    float y = topLeft.y + (row == 0 ? 0.f : row == 1 ? (height - total) * 0.5f : height - total);
+    const glm::vec4 modulation = Modulation(text);
+    const Outline* outline = text.node().GetComponent<Outline>();
+    bool outlined = outline && outline->enabled();
+    for (auto& line : lines) {
+        float x = topLeft.x + (col == 0 ? 0.f : col == 1 ? (width - line.width) * 0.5f : width - line.width);
+        for (auto& piece : line.pieces) {
+            ImFont* f = font.FontFor(piece.pixelSize);
+            if (!f) break;
+            glm::vec4 c = piece.color * modulation;
+            ImVec2 pos(x, y + (line.height - piece.pixelSize * text.lineSpacing));
+            const char* b = piece.text.data();
+            const char* e = b + piece.text.size();
+            if (outlined) {
+                glm::vec4 oc = outline->effectColor;
+                if (outline->useGraphicAlpha) oc.a *= c.a;
+                glm::vec2 d = glm::abs(outline->effectDistance) * scale;
+                for (glm::vec2 s : {glm::vec2(1, 1), glm::vec2(-1, 1), glm::vec2(1, -1), glm::vec2(-1, -1)})
+                    list.AddText(f, piece.pixelSize, ImVec2(pos.x + s.x * d.x, pos.y + s.y * d.y), Pack(oc), b, e);
+            }
+            list.AddText(f, piece.pixelSize, pos, Pack(c), b, e);
+            x += piece.width;
+        }
+        y += line.height;
+    }
+}
+
+void PaintTree(Node& n, ImDrawList& list, const TextureResolver& textures) {
+    if (!n.activeSelf()) return;
+    for (auto& b : n.behaviours()) {
+        if (!b->enabled()) continue;
+        if (auto* img = dynamic_cast<Image*>(b.get())) PaintImage(*img, list, textures);
+        else if (auto* txt = dynamic_cast<Text*>(b.get())) PaintText(*txt, list);
+    }
+    for (auto& c : n.children()) PaintTree(*c, list, textures);
+}
+
+void CollectTree(Node& n, std::vector<std::string>& out) {
+    if (!n.activeSelf()) return;
+    if (auto* t = n.GetComponent<Text>(); t && t->enabled())
+        for (auto& run : t->Runs()) out.push_back(run.text);
+    for (auto& c : n.children()) CollectTree(*c, out);
+}
+
+}  // namespace
+
+void UIPainter::CollectTexts(World& world, std::vector<std::string>& out) {
+    for (Canvas* c : Canvas::RootCanvases(world)) CollectTree(c->node(), out);
+}
+
+void UIPainter::Paint(World& world, ImDrawList& list, const TextureResolver& textures) {
+    Canvas::UpdateLayout(world);
+    for (Canvas* c : Canvas::RootCanvases(world)) PaintTree(c->node(), list, textures);
+}
+
+}  // namespace engine

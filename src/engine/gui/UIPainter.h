@@ -1,0 +1,27 @@
+#pragma once
+// Turns the canvases of a world into 2D draw commands (an immediate-mode draw
+// list), back to front: each canvas's tree in order, a node before its
+// children. No GL here: sprites become texture ids through the resolver that
+// the GL back end supplies, so a headless run paints the same lists.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Resources.h"
+
+struct ImDrawList;
+
+namespace engine {
+
+class World;
+
+using TextureResolver = std::function<void*(const Sprite&)>;
+
+class UIPainter {
+public:
+    // Every text that the canvases will draw, so the font can bake its glyphs first.
+    static void CollectTexts(World& world, std::vector<std::string>& out);
+    static void Paint(World& world, ImDrawList& list, const TextureResolver& textures);
+};
+
+}  // namespace engine

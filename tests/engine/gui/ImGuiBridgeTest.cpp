@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include <imgui.h>
+
+#include "UITestSupport.h"
+#include "engine/gui/Button.h"
+#include "engine/gui/Finger.h"
+#include "engine/gui/ImGuiBridge.h"
+#include "engine/gui/Outline.h"
+#include "engine/gui/Text.h"
+#include "support/TestWorld.h"
+
+using namespace engine;
+
+namespace {
+class ConsoleWindow : public Behaviour {
+public:
+    int presses = 0;
+    ImVec2 place{100, 100};
+    void OnGUI() override {
+        ImGui::SetNextWindowPos(place, ImGuiCond_Once);
+        ImGui::SetNextWindowSize({300, 200}, ImGuiCond_Once);
+        ImGui::Begin("Console");
+        ImGui::SetCursorPos({20, 60});
+        if (ImGui::Button("Clear", {200, 60})) ++presses;
+        place = ImGui::GetWindowPos();
+        ImGui::End();
+    }
+};
+}  // namespace
+
+TEST(ImGuiBridge, AWindowTakesItsPressesAndTheCanvasBelowGetsNone) {
+    testing_support::TestWorld tw;
+    ImGuiBridge::Of(tw.world);
+    Finger finger(tw.world, tw.runner);
+    Node* canvas = gui_test::MakeCanvas(tw.world);
+    Node* under = gui_test::MakeElement(*canvas, "under", {720, 1280});
+    int clicks = 0;
+    under->AddComponent<Button>()->onClick.AddListener([&] { ++clicks; });
+    auto* console = tw.world.CreateNode("Console")->AddComponent<ConsoleWindow>();
+    tw.Frames(2);
+
+    finger.Tap({220, 190});   // on the window's button
+    tw.Frames(2);
+    EXPECT_EQ(console->presses, 1);
+    EXPECT_EQ(clicks, 0);
+
+    // Dragged by its title bar, the window moves with the finger.
+    finger.Drag({150, 108}, {250, 308}, 5);
+    tw.Frames(1);
+    EXPECT_NEAR(console->place.x, 200, 1.f);
+    EXPECT_NEAR(console->place.y, 300, 1.f);
+    EXPECT_EQ(clicks, 0);
+    finger.Tap({700, 1200});   // off the window the canvas is pressed again
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST(ImGuiBridge, TheCanvasIsPaintedIntoTheFrameWithItsTextOutlined) {
+    testing_support::TestWorld tw;
+    ImGuiBridge::Of(tw.world);
+    Node* canvas = gui_test::MakeCanvas(tw.world);
+    Node* label = gui_test::MakeElement(*canvas, "label", {400, 100}, {0, 0}, false);
+    auto* text = label->AddComponent<Text>();
+    text->text = "READY?";
+    text->fontSize = 60;
+    tw.Frames(1);
+    auto vertices = [] {
+        ImDrawData* d = ImGui::GetDrawData();
+        int n = 0;
+        for (int i = 0; i < d->CmdListsCount; ++i) n += d->CmdLists[i]->VtxBuffer.Size;
+        return n;
+    };
+    int plain = vertices();
+    EXPECT_GT(plain, 0);
+    label->AddComponent<Outline>();
+    tw.Frames(1);
+    EXPECT_EQ(vertices(), plain * 5);   // four shifted copies under the text
+    label->GetComponent<Outline>()->SetEnabled(false);
+    tw.Frames(1);
+    EXPECT_EQ(vertices(), plain);
+}
