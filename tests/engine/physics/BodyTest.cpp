@@ -140,3 +140,36 @@ TEST_F(PhysicsFixture, ABodyOfSeveralCollidersRestsAsOneAndReportsOneContact) {
     EXPECT_EQ(log->Count("contact", floor), 1);
     EXPECT_EQ(Rb(n), n->child(0)->GetComponent<engine::SphereCollider>()->body());
 }
+
+// The island shrinks a little every frame of a round: a car in its middle
+// keeps standing, touching it once, and its exit marker stays inside the volume.
+TEST_F(PhysicsFixture, AnIslandShrinkingEveryStepKeepsACarStandingAndTouchingOnce) {
+    Node* island = world.CreateNode("island");
+    island->AddComponent<engine::MeshFilter>()->mesh = Quad(5.f);
+    island->AddComponent<engine::MeshCollider>();
+    Node* volume = island->CreateChild("volume");
+    auto* sheet = volume->AddComponent<engine::MeshCollider>();
+    sheet->mesh = Quad(5.f);
+    sheet->SetTrigger(true);
+    volume->SetLocalPosition({0.f, 0.1f, 0.f});
+    Node* car = Car("car", {1.f, 0.f, 0.f});
+    Node* exit = car->CreateChild("Exit");
+    exit->AddComponent<engine::BoxCollider>()->size = {0.1f, 0.4f, 0.1f};
+    exit->GetComponent<engine::BoxCollider>()->SetTrigger(true);
+    auto* carLog = car->AddComponent<Recorder>();
+    auto* exitLog = exit->AddComponent<Recorder>();
+    for (int i = 0; i < 300; ++i) {
+        island->SetLocalScale(island->localScale() * 0.998f);
+        Steps(1);
+        ASSERT_NEAR(car->position().y, 0.f, 0.03f) << "step " << i;
+    }
+    EXPECT_EQ(carLog->Count("contact", island), 1);
+    EXPECT_EQ(exitLog->Count("enter", volume), 1);
+    EXPECT_EQ(exitLog->Count("exit", volume), 0);
+    // Once the edge passes the car, it falls and the marker leaves.
+    EXPECT_TRUE(tw.Until([&] {
+        island->SetLocalScale(island->localScale() * 0.99f);
+        return car->position().y < -1.f;
+    }, 5.0));
+    EXPECT_EQ(exitLog->Count("exit", volume), 1);
+}
