@@ -20,6 +20,8 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/MeshFactory.h"
+#include "game/LocalNavMeshBuilder.h"
+#include "game/NavMeshSourceTag.h"
 #include "scenery/SharkController.h"
 
 namespace content {
@@ -171,6 +173,7 @@ void BuildMap(engine::Node& map, const Design& d, const ArenaLayout& l) {
     ground->SetLocalPosition({0.f, -kIslandDepth, 0.f});
     ShowMesh(*ground, engine::MeshFactory::Extrude(l.outline, kIslandDepth, Colour(d.sand)));
     ground->AddComponent<engine::MeshCollider>();
+    ground->AddComponent<NavMeshSourceTag>();
 
     engine::Node* grass = map.CreateChild("Grass");
     ShowMesh(*grass, engine::MeshFactory::Extrude(Scaled(l.outline, 0.9f), 0.03f, Colour(d.grass)), glm::vec4(1.f), false);
@@ -186,6 +189,10 @@ void BuildMap(engine::Node& map, const Design& d, const ArenaLayout& l) {
     auto* trigger = volume->AddComponent<engine::MeshCollider>();
     trigger->mesh = sheets.Build();
     trigger->SetTrigger(true);
+
+    // After the ground, so its source tag is enabled before the first build.
+    auto* builder = map.CreateChild("NavMeshBuilder")->AddComponent<LocalNavMeshBuilder>();
+    builder->m_Tracked = &map;
 
     if (!d.props) return;
     engine::Node* props = map.CreateChild("Props");

@@ -2,6 +2,8 @@
 
 #include "content/Arenas.h"
 #include "content/CarModels.h"
+#include "content/CarTemplates.h"
+#include "content/Effects.h"
 #include "content/Sprites.h"
 
 namespace content {
@@ -9,6 +11,8 @@ namespace content {
 void RegisterAll() {
     RegisterSprites();
     RegisterCarModels();
+    RegisterCarTemplates();
+    RegisterEffects();
     RegisterArenas();
 }
 

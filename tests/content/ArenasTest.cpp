@@ -11,6 +11,10 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/core/Mesh.h"
+#include "engine/core/World.h"
+#include "engine/nav/NavSystem.h"
+#include "game/LocalNavMeshBuilder.h"
+#include "support/TestWorld.h"
 
 namespace {
 
@@ -151,6 +155,17 @@ TEST_P(Arenas, IslandIsOneWalkableMeshAtFullSizeAndAtItsSmallest) {
                             "edge point " + std::to_string(k) + " at scale " + std::to_string(s));
         }
     }
+}
+
+// The scene's own builder makes the mesh as the arena is instantiated, before
+// its first frame, so the cars' first destinations already find it.
+TEST_P(Arenas, InstantiatedSceneBuildsItsNavigationMeshAtOnce) {
+    testing_support::TestWorld tw;
+    engine::Node* arena = tw.world.Instantiate(*engine::Resources::LoadTemplate("Scene/Arena_" + std::to_string(GetParam())));
+    ASSERT_NE(arena->GetComponentInChildren<LocalNavMeshBuilder>(), nullptr);
+    engine::NavMeshHit hit;
+    for (auto& c : arena->Find("AiCars")->children())
+        EXPECT_TRUE(engine::NavSystem::Of(tw.world).SamplePosition(c->position(), hit, 0.3f)) << c->name();
 }
 
 INSTANTIATE_TEST_SUITE_P(All, Arenas, ::testing::Range(0, content::kArenaCount));

@@ -1,0 +1,91 @@
+#include "content/CarTemplates.h"
+
+#include "content/CarBehaviours.h"
+#include "content/Effects.h"
+#include "content/Props.h"
+#include "content/Visuals.h"
+#include "engine/core/Node.h"
+#include "engine/core/Resources.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/RigidBody.h"
+
+namespace content {
+namespace {
+
+// What every car node has: tag, start scale, and a body that only the game
+// turns (rotation is frozen against contacts, so the push rule alone decides
+// where a bumped car goes and a capsule on its side never rolls).
+engine::Node& CarNode(engine::Node& root) {
+    root.SetTag("Car");
+    root.SetLocalScale(glm::vec3(kCarStartScale));
+    auto* rb = root.AddComponent<engine::RigidBody>();
+    rb->SetMass(1.f);
+    rb->SetAngularFactor(glm::vec3(0.f));
+    rb->SetFriction(0.2f);
+    rb->SetRestitution(0.f);
+    return root;
+}
+
+CarPrefabs Prefabs() { return {CarBodyPrefab(), nullptr, nullptr, nullptr}; }
+
+}  // namespace
+
+engine::TemplatePtr CarBodyPrefab() {
+    static const engine::TemplatePtr t = engine::MakeTemplate("Car", [](engine::Node& root) {
+        engine::Node* body = root.CreateChild("Collider")->CreateChild("Body");
+        auto* capsule = body->AddComponent<engine::CapsuleCollider>();
+        capsule->radius = kCarCapsuleRadius;
+        capsule->height = kCarCapsuleLength;
+        capsule->direction = 2;
+        capsule->center = {0.f, kCarCapsuleRadius, 0.f};
+
+        engine::Node* exit = root.CreateChild("Exit");
+        auto* marker = exit->AddComponent<engine::BoxCollider>();
+        marker->size = {0.3f, kExitMarkerHeight, 0.3f};
+        marker->center = {0.f, kExitMarkerHeight / 2.f, 0.f};
+        marker->SetTrigger(true);
+        AttachCarExit(*exit);
+
+        engine::Node* crown = MeshChild(root, "Car_Crown", CrownMesh());
+        crown->SetLocalPosition({0.f, 1.75f, 0.35f});
+        crown->SetActive(false);   // a decoration for a leader; the body alone is the everyday car
+    });
+    return t;
+}
+
+engine::TemplatePtr AICarPrefab() {
+    static const engine::TemplatePtr t = engine::MakeTemplate("AICar", [](engine::Node& root) {
+        CarNode(root);
+        AICarNodes nodes;
+        nodes.infoNode = root.CreateChild("Info");
+        nodes.nameNode = nodes.infoNode->CreateChild("Name");
+        nodes.nameNode->SetLocalPosition({0.f, 3.3f, 0.f});
+        nodes.countryNode = nodes.infoNode->CreateChild("Country");
+        nodes.countryNode->SetLocalPosition({0.f, 4.3f, 0.f});
+        AttachAICar(root, Prefabs(), nodes);
+    });
+    return t;
+}
+
+engine::TemplatePtr PlayerCarPrefab() {
+    static const engine::TemplatePtr t = engine::MakeTemplate("PlayerCar", [](engine::Node& root) {
+        CarNode(root);
+        PlayerCarNodes nodes;
+        nodes.killTipNode = root.CreateChild("KillTip");
+        nodes.killTipNode->SetLocalPosition({0.f, 4.f, 0.f});
+        nodes.killTipNode->SetActive(false);
+        nodes.arrowObj = MeshChild(root, "Arrow", ArrowMesh(), glm::vec4(1.f), false);
+        nodes.arrowObj->SetLocalPosition({0.f, 3.4f, 0.f});
+        AttachPlayerCar(root, Prefabs(), nodes);
+    });
+    return t;
+}
+
+void RegisterCarTemplates() {
+    engine::Resources::RegisterTemplate("Prefab/Game/Car", CarBodyPrefab());
+    engine::Resources::RegisterTemplate("Prefab/Game/AICar", AICarPrefab());
+    engine::Resources::RegisterTemplate("Prefab/Game/PlayerCar", PlayerCarPrefab());
+}
+
+}  // namespace content
