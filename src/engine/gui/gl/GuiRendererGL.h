@@ -1,0 +1,39 @@
+#pragma once
+// The GL back end of the UI: uploads the font atlas and the sprites the
+// canvases show, and draws the immediate-mode frame (canvases first, windows
+// over them) on top of whatever the 3D renderer drew. Needs a current GL 3.3
+// core (or GLES 3.0) context; the window owns that context.
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "engine/core/Resources.h"
+
+namespace engine {
+
+class World;
+
+class GuiRendererGL {
+public:
+    // Installs the back end into the world's immediate-mode bridge. The
+    // bridge draws in step 7 in the order systems were added, so a window adds
+    // the 3D renderer first and the bridge after it.
+    static GuiRendererGL& Install(World& world, const std::string& glslVersion = "#version 330 core");
+    // Frees the GL objects; call while the GL context and the world still exist.
+    static void Uninstall(World& world);
+    ~GuiRendererGL();
+
+    size_t textureCount() const { return textures_.size(); }
+
+private:
+    explicit GuiRendererGL(World& world);
+    void* TextureFor(const Sprite& s);
+    void UploadFonts();
+
+    struct Texture { unsigned id = 0; int width = 0, height = 0; };
+    World& world_;
+    std::unordered_map<const Sprite*, Texture> textures_;
+    bool initialised_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,149 @@
+// Opens a window, shows the toolkit's elements (Latin and Chinese texts with
+// an outline, images, buttons, a grid, a faded group) and writes a PNG of the
+// frame: the check that drawing works, run under Xvfb:
+//   xvfb-run -s "-screen 0 1024x1024x24" build/dev/tests/engine/gui/gui_screenshot gui.png
+// Without a display it says so and exits 0.
+#include <cstdio>
+#include <vector>
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+#include <stb_image_write.h>
+
+#include "engine/core/Node.h"
+#include "engine/core/Resources.h"
+#include "engine/core/World.h"
+#include "engine/gui/Button.h"
+#include "engine/gui/Canvas.h"
+#include "engine/gui/CanvasGroup.h"
+#include "engine/gui/GridLayoutGroup.h"
+#include "engine/gui/Image.h"
+#include "engine/gui/ImGuiBridge.h"
+#include "engine/gui/Outline.h"
+#include "engine/gui/RectTransform.h"
+#include "engine/gui/Text.h"
+#include "engine/gui/gl/GuiRendererGL.h"
+#include "engine/render/Screen.h"
+
+using namespace engine;
+
+namespace {
+
+Node* Element(Node& parent, const char* name, glm::vec2 size, glm::vec2 pos, glm::vec2 anchor = {0.5f, 0.5f}) {
+    Node* n = parent.CreateChild(name);
+    RectTransform& rt = Rect(*n);
+    rt.SetAnchors(anchor, anchor);
+    rt.SetSizeDelta(size);
+    rt.SetAnchoredPosition(pos);
+    return n;
+}
+
+Text* Label(Node& parent, const char* name, const char* text, int size, glm::vec4 color, glm::vec2 box, glm::vec2 pos) {
+    auto* t = Element(parent, name, box, pos)->AddComponent<Text>();
+    t->text = text;
+    t->fontSize = size;
+    t->color = color;
+    t->alignment = TextAnchor::MiddleCenter;
+    return t;
+}
+
+SpritePtr Gradient() {
+    auto s = std::make_shared<Sprite>();
+    s->path = "demo/gradient";
+    s->width = s->height = 64;
+    s->rgba.resize(64 * 64 * 4);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            unsigned char* p = &s->rgba[size_t(y * 64 + x) * 4];
+            bool ring = (x - 32) * (x - 32) + (y - 32) * (y - 32) < 900;
+            p[0] = std::uint8_t(x * 4);
+            p[1] = std::uint8_t(y * 4);
+            p[2] = 200;
+            p[3] = ring ? 255 : 0;
+        }
+    return s;
+}
+
+void BuildScene(World& world) {
+    Node* canvas = world.CreateNode("Canvas");
+    canvas->AddComponent<Canvas>();
+    auto* bg = Element(*canvas, "Background", {720, 1280}, {0, 0})->AddComponent<Image>();
+    bg->color = {0.16f, 0.55f, 0.85f, 1.f};
+    Text* title = Label(*canvas, "Title", "Splash Derby", 84, {1, 0.92f, 0.2f, 1}, {700, 120}, {0, 480});
+    auto* o = title->node().AddComponent<Outline>();
+    o->effectColor = {0.1f, 0.1f, 0.3f, 1.f};
+    o->effectDistance = {3, -3};
+    Label(*canvas, "Chinese", "地图编号(0~14) 帧率 打印日志", 44, {1, 1, 1, 1}, {700, 80}, {0, 370});
+    Label(*canvas, "Rich", "<size=30>small</size> <color=#ff4040>red</color> <size=60>big</size>", 40, {1, 1, 1, 1},
+          {700, 90}, {0, 280});
+    auto* pic = Element(*canvas, "Sprite", {220, 220}, {-180, 100})->AddComponent<Image>();
+    pic->sprite = Gradient();
+    auto* spin = Element(*canvas, "Spinner", {160, 160}, {180, 100})->AddComponent<Image>();
+    spin->sprite = pic->sprite;
+    spin->node().SetLocalEulerAngles({0, 0, 30});
+
+    const char* labels[] = {"PLAY", "Garage"};
+    for (int i = 0; i < 2; ++i) {
+        Node* b = Element(*canvas, labels[i], {300, 110}, {i == 0 ? -170.f : 170.f, -120});
+        b->AddComponent<Image>()->color = {0.98f, 0.55f, 0.1f, 1};
+        b->AddComponent<Button>()->interactable = i == 0;   // the second one shows the disabled tint
+        Label(*b, "Text", labels[i], 48, {1, 1, 1, 1}, {300, 110}, {0, 0})->node().AddComponent<Outline>();
+    }
+
+    Node* grid = Element(*canvas, "Grid", {600, 260}, {0, -380});
+    auto* g = grid->AddComponent<GridLayoutGroup>();
+    g->cellSize = {180, 120};
+    g->spacing = {30, 20};
+    g->constraint = GridLayoutGroup::Constraint::FixedColumnCount;
+    g->constraintCount = 3;
+    grid->AddComponent<CanvasGroup>()->alpha = 0.6f;   // the whole grid faded
+    for (int i = 0; i < 6; ++i) {
+        Node* cell = Element(*grid, "Cell", {1, 1}, {0, 0});
+        cell->AddComponent<Image>()->color = {0.2f + 0.13f * i, 0.85f, 0.4f, 1};
+        Label(*cell, "N", std::to_string(i + 1).c_str(), 40, {0, 0, 0, 1}, {180, 120}, {0, 0});
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const char* out = argc > 1 ? argv[1] : "gui.png";
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        std::printf("no display (%s): nothing drawn\n", SDL_GetError());
+        return 0;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    const int w = 540, h = 960;
+    SDL_Window* window = SDL_CreateWindow("gui", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, w, h, SDL_WINDOW_OPENGL);
+    SDL_GLContext gl = window ? SDL_GL_CreateContext(window) : nullptr;
+    if (!gl) {
+        std::printf("no GL 3.3 context (%s)\n", SDL_GetError());
+        return 1;
+    }
+    Screen::SetSize(w, h);
+    {
+        World world;
+        BuildScene(world);
+        GuiRendererGL::Install(world);
+        std::vector<unsigned char> pixels(size_t(w) * h * 4);
+        for (int frame = 0; frame < 3; ++frame) {
+            glViewport(0, 0, w, h);
+            glClearColor(0, 0, 0, 1);
+            glClear(GL_COLOR_BUFFER_BIT);
+            world.Frame(1.f / 60.f);
+            if (frame == 2) glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+            SDL_GL_SwapWindow(window);
+        }
+        // GL rows run bottom to top; PNG rows top to bottom.
+        stbi_flip_vertically_on_write(1);
+        bool ok = stbi_write_png(out, w, h, 4, pixels.data(), w * 4) != 0;
+        std::printf("%s %s\n", ok ? "wrote" : "could not write", out);
+        GuiRendererGL::Uninstall(world);
+    }
+    SDL_GL_DeleteContext(gl);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return 0;
+}
