@@ -7,7 +7,8 @@
 #include <imgui_internal.h>
 
 #include "engine/core/World.h"
-#include "engine/gui/Text.h"
+#include "engine/gui/Font.h"
+#include "engine/gui/ImGuiBridge.h"
 
 const std::map<engine::LogLevel, glm::vec4> DebugerGUI::logTypeColors = {
     {engine::LogLevel::Error, {1.f, 0.f, 0.f, 1.f}},
@@ -99,6 +100,7 @@ bool DebugerGUI::IsShown(size_t index) const {
 
 void DebugerGUI::OnGUI() {
     if (!visible || !InImmediateFrame()) return;
+    RequireFixedTexts();
     ImGui::SetNextWindowPos({windowRect.x, windowRect.y}, ImGuiCond_Always);
     ImGui::SetNextWindowSize({windowRect.width, windowRect.height}, ImGuiCond_Always);
     const std::string label = std::string(windowTitle) + "##" + std::to_string(windowId);
@@ -111,6 +113,14 @@ void DebugerGUI::OnGUI() {
     windowRect = {pos.x, pos.y, size.x, size.y};
     DragByTitleBar();
     ImGui::End();
+}
+
+// The atlas bakes only the characters asked for; the title's Chinese and the
+// tooltips are not in any canvas text.
+void DebugerGUI::RequireFixedTexts() {
+    engine::Font& font = engine::Font::Default();
+    for (const char* text : {windowTitle, stackLabel, clearLabel.tooltip, colseLabel.tooltip, collapseLabel.tooltip})
+        font.Require(text);
 }
 
 void DebugerGUI::DrawConsoleWindow() {
@@ -135,21 +145,12 @@ void DebugerGUI::DrawLogsList() {
     ImGui::PopStyleVar(2);
 }
 
-// The entries carry the size tags they were wrapped in; each run is drawn at
-// its own size, in the level's colour unless a colour tag says otherwise.
+// The entries carry the size tags they were wrapped in; the bridge's label
+// draws each run at its own size, in the level's colour unless a colour tag
+// says otherwise.
 void DebugerGUI::DrawLabel(const std::string& richText, const glm::vec4& color) {
-    const float baseSize = ImGui::GetFont()->FontSize;
     ImGui::PushTextWrapPos(0.f);
-    bool first = true;
-    for (const engine::TextRun& run : engine::Text::ParseRichText(richText, FontSize, color)) {
-        if (!first) ImGui::SameLine(0.f, 0.f);
-        first = false;
-        ImGui::SetWindowFontScale(baseSize > 0.f ? run.fontSize / baseSize : 1.f);
-        ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(run.color.r, run.color.g, run.color.b, run.color.a));
-        ImGui::TextUnformatted(run.text.c_str(), run.text.c_str() + run.text.size());
-        ImGui::PopStyleColor();
-    }
-    ImGui::SetWindowFontScale(1.f);
+    engine::ImGuiBridge::RichLabel(richText, FontSize, color);
     ImGui::PopTextWrapPos();
 }
 
@@ -183,16 +184,22 @@ void DebugerGUI::DrawToolbar() {
     ImGui::PopStyleColor(int(std::size(tinted)));
 }
 
+// The window keeps the point where the strip was grabbed under the pointer;
+// following the pointer's position rather than its per-frame movement keeps
+// a touch that lands far from the last one from throwing the window away.
 void DebugerGUI::DragByTitleBar() {
     const ImGuiIO& io = ImGui::GetIO();
+    const glm::vec2 pointer{io.MousePos.x, io.MousePos.y};
     const engine::ScreenRect bar{windowRect.x + titleBarRect.x, windowRect.y + titleBarRect.y, titleBarRect.width,
                                  titleBarRect.height};
-    if (ImGui::IsMouseClicked(ImGuiMouseButton_Left) && bar.Contains({io.MousePos.x, io.MousePos.y}) &&
-        ImGui::IsWindowHovered(ImGuiHoveredFlags_RootAndChildWindows))
+    if (ImGui::IsMouseClicked(ImGuiMouseButton_Left) && bar.Contains(pointer) &&
+        ImGui::IsWindowHovered(ImGuiHoveredFlags_RootAndChildWindows)) {
         dragging_ = true;
+        grabOffset_ = pointer - glm::vec2(windowRect.x, windowRect.y);
+    }
     if (!ImGui::IsMouseDown(ImGuiMouseButton_Left)) dragging_ = false;
     if (dragging_) {
-        windowRect.x += io.MouseDelta.x;
-        windowRect.y += io.MouseDelta.y;
+        windowRect.x = pointer.x - grabOffset_.x;
+        windowRect.y = pointer.y - grabOffset_.y;
     }
 }

@@ -86,8 +86,10 @@ private:
     void DrawToolbar();
     void DrawLabel(const std::string& richText, const glm::vec4& color);
     void DragByTitleBar();
+    static void RequireFixedTexts();
 
     int callbackId_ = 0;
     bool dragging_ = false;
+    glm::vec2 grabOffset_{0.f};
     ToolbarRects toolbarRects_;
 };

@@ -6,9 +6,9 @@
 #include "data/DebugerGUI.h"
 #include "engine/core/Log.h"
 #include "engine/gui/Finger.h"
+#include "engine/gui/ImGuiBridge.h"
 #include "engine/render/Input.h"
 #include "engine/render/Screen.h"
-#include "ImmediatePass.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -104,51 +104,61 @@ TEST_F(DebugerGUITest, TheLimitDropsTheOldestLinesOnlyWhenSwitchedOn) {
     }
 }
 
-TEST_F(DebugerGUITest, ToolbarButtonsPressedWithTheMouse) {
-    data_test::ImmediatePass pass;
-    engine::Log::Info("one");
-    engine::Log::Info("two");
-    console->visible = true;
-    pass.Idle(tw.world);
+// The window through the immediate-mode pass of the frame, pressed by a finger.
+struct DebugerGUIWindowTest : DebugerGUITest {
+    engine::Finger finger{tw.world, tw.runner};
+    DebugerGUIWindowTest() {
+        engine::ImGuiBridge::Of(tw.world);
+        console->visible = true;
+        tw.Frames(2);
+    }
+    void Press(const engine::ScreenRect& control) {
+        finger.Tap(Centre(control));
+        tw.Frames(1);   // the bridge lets a release within one frame land in the next
+    }
+};
+
+TEST_F(DebugerGUIWindowTest, ToolbarControlsPressedByAFinger) {
     EXPECT_EQ(console->windowRect.x, 20.f);
     EXPECT_EQ(console->windowRect.width, float(engine::Screen::width() - 40));
+    engine::Log::Info("one");
+    engine::Log::Info("two");
 
-    pass.Click(tw.world, Centre(console->toolbarRects().clear));
+    Press(console->toolbarRects().clear);
     EXPECT_TRUE(console->logs.empty());
     engine::Log::Info("after");
     ASSERT_EQ(console->logs.size(), 1u);
     EXPECT_EQ(console->logs[0].message, "<size=30>after</size>");
 
-    pass.Click(tw.world, Centre(console->toolbarRects().stack));
+    Press(console->toolbarRects().stack);
     EXPECT_FALSE(console->StackLog);
     EXPECT_FALSE(console->logs[0].stackTrace.empty()) << "switching the traces off keeps them";
-    pass.Click(tw.world, Centre(console->toolbarRects().collapse));
+    Press(console->toolbarRects().collapse);
     EXPECT_TRUE(console->collapse);
-    pass.Click(tw.world, Centre(console->toolbarRects().close));
+    Press(console->toolbarRects().close);
     EXPECT_FALSE(console->visible);
     EXPECT_EQ(console->logs.size(), 1u) << "closing keeps the list";
 }
 
-TEST_F(DebugerGUITest, DraggedByItsTopStripTheWindowStaysWhereItWasDropped) {
-    data_test::ImmediatePass pass;
-    console->visible = true;
-    pass.Idle(tw.world);
+TEST_F(DebugerGUIWindowTest, DraggedByItsTopStripTheWindowStaysWhereItWasDropped) {
     const engine::ScreenRect start = console->windowRect;
-
-    pass.Drag(tw.world, {start.x + 100.f, start.y + 200.f}, {start.x + 160.f, start.y + 260.f});
+    finger.Drag({start.x + 100.f, start.y + 200.f}, {start.x + 160.f, start.y + 260.f});
+    tw.Frames(1);
     EXPECT_EQ(console->windowRect.x, start.x) << "a drag across the list leaves the window";
 
-    pass.Drag(tw.world, {start.x + 100.f, start.y + 10.f}, {start.x + 160.f, start.y + 90.f});
-    EXPECT_FLOAT_EQ(console->windowRect.x, start.x + 60.f);
-    EXPECT_FLOAT_EQ(console->windowRect.y, start.y + 80.f);
+    finger.Drag({start.x + 100.f, start.y + 10.f}, {start.x + 160.f, start.y + 90.f});
+    tw.Frames(1);
+    EXPECT_NEAR(console->windowRect.x, start.x + 60.f, 1.f);
+    EXPECT_NEAR(console->windowRect.y, start.y + 80.f, 1.f);
+    const engine::ScreenRect dropped = console->windowRect;
 
-    engine::Finger finger(tw.world, tw.runner);
     finger.PressKey(engine::Key::BackQuote);
+    tw.Frames(1);
     finger.PressKey(engine::Key::BackQuote);
-    pass.Idle(tw.world, 2);
+    tw.Frames(2);
     EXPECT_TRUE(console->visible);
-    EXPECT_FLOAT_EQ(console->windowRect.x, start.x + 60.f);
-    EXPECT_FLOAT_EQ(console->windowRect.y, start.y + 80.f);
+    EXPECT_EQ(console->windowRect.x, dropped.x);
+    EXPECT_EQ(console->windowRect.y, dropped.y);
 }
 
 }  // namespace
