@@ -15,6 +15,7 @@
 #include "engine/gui/RectTransform.h"
 #include "engine/gui/Text.h"
 #include "engine/gui/TextLayout.h"
+#include "engine/gui/UIModelView.h"
 #include "engine/render/Screen.h"
 
 namespace engine {
@@ -105,12 +106,21 @@ void PaintText(const Text& text, ImDrawList& list) {
     }
 }
 
+void DrawModels(const ImDrawList*, const ImDrawCmd* cmd) {
+    if (auto hook = UIModelView::drawHook()) hook(*static_cast<const UIModelView*>(cmd->UserCallbackData));
+}
+
 void PaintTree(Node& n, ImDrawList& list, const TextureResolver& textures) {
     if (!n.activeSelf()) return;
     for (auto& b : n.behaviours()) {
         if (!b->enabled()) continue;
         if (auto* img = dynamic_cast<Image*>(b.get())) PaintImage(*img, list, textures);
         else if (auto* txt = dynamic_cast<Text*>(b.get())) PaintText(*txt, list);
+        else if (auto* mv = dynamic_cast<UIModelView*>(b.get()); mv && UIModelView::drawHook() && !mv->meshes().empty()) {
+            // The models go between what was painted before and after them.
+            list.AddCallback(DrawModels, mv);
+            list.AddCallback(ImDrawCallback_ResetRenderState, nullptr);
+        }
     }
     for (auto& c : n.children()) PaintTree(*c, list, textures);
 }

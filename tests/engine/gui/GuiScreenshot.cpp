@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <SDL.h>
+#include <glm/gtc/matrix_transform.hpp>
 #include <epoxy/gl.h>
 #include <stb_image_write.h>
 
@@ -22,6 +23,9 @@
 #include "engine/gui/Outline.h"
 #include "engine/gui/RectTransform.h"
 #include "engine/gui/Text.h"
+#include "engine/gui/UIModelView.h"
+#include "engine/render/MeshFactory.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/gui/gl/GuiRendererGL.h"
 #include "engine/render/Screen.h"
 
@@ -82,6 +86,19 @@ void BuildScene(World& world) {
     spin->sprite = pic->sprite;
     spin->node().SetLocalEulerAngles({0, 0, 30});
 
+    // A model in the panel, as the garage shows its cars: 60 pixels a unit, in front of the canvas.
+    Node* models = Element(*canvas, "Models", {300, 200}, {0, 120});
+    models->AddComponent<UIModelView>();
+    Node* car = models->CreateChild("Car");
+    car->SetLocalPosition({0, -20, -99});
+    car->SetLocalScale(glm::vec3(60.f));
+    car->SetLocalEulerAngles({-33, 35, 0});
+    car->AddComponent<MeshFilter>()->mesh = MeshFactory::Merge({
+        {MeshFactory::RoundedBox({1.6f, 0.8f, 2.4f}, 0.2f), glm::mat4(1.f), {0.95f, 0.3f, 0.35f, 1}},
+        {MeshFactory::Sphere(0.45f), glm::translate(glm::mat4(1.f), {0, 0.7f, -0.2f}), {1, 1, 1, 1}},
+    });
+    car->AddComponent<MeshRenderer>()->useVertexColors = true;
+
     const char* labels[] = {"PLAY", "Garage"};
     for (int i = 0; i < 2; ++i) {
         Node* b = Element(*canvas, labels[i], {300, 110}, {i == 0 ? -170.f : 170.f, -120});
@@ -115,6 +132,7 @@ int main(int argc, char** argv) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     const int w = 540, h = 960;
     SDL_Window* window = SDL_CreateWindow("gui", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, w, h, SDL_WINDOW_OPENGL);
     SDL_GLContext gl = window ? SDL_GL_CreateContext(window) : nullptr;
@@ -131,7 +149,7 @@ int main(int argc, char** argv) {
         for (int frame = 0; frame < 3; ++frame) {
             glViewport(0, 0, w, h);
             glClearColor(0, 0, 0, 1);
-            glClear(GL_COLOR_BUFFER_BIT);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             world.Frame(1.f / 60.f);
             if (frame == 2) glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
             SDL_GL_SwapWindow(window);

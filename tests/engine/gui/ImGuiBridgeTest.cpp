@@ -8,6 +8,11 @@
 #include "engine/gui/ImGuiBridge.h"
 #include "engine/gui/Outline.h"
 #include "engine/gui/Text.h"
+#include "engine/gui/UIModelView.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderScene.h"
+
+#include <algorithm>
 #include "support/TestWorld.h"
 
 using namespace engine;
@@ -78,4 +83,31 @@ TEST(ImGuiBridge, TheCanvasIsPaintedIntoTheFrameWithItsTextOutlined) {
     label->GetComponent<Outline>()->SetEnabled(false);
     tw.Frames(1);
     EXPECT_EQ(vertices(), plain);
+}
+
+TEST(UIModelView, ModelsInAPanelLeaveTheSceneCameraToTheCanvas) {
+    testing_support::TestWorld tw;
+    Node* canvas = gui_test::MakeCanvas(tw.world);
+    Node* panel = gui_test::MakeElement(*canvas, "carContent", {300, 300}, {0, 0}, false);
+    auto* view = panel->AddComponent<UIModelView>();
+    Node* car = panel->CreateChild("CarModel_1");
+    car->AddComponent<MeshFilter>();
+    auto* inPanel = car->AddComponent<MeshRenderer>();
+    auto* inScene = tw.world.CreateNode("Island")->AddComponent<MeshRenderer>();
+    tw.Frames(1);
+    const auto& scene = RenderScene::Of(tw.world).meshes();
+    EXPECT_EQ(std::count(scene.begin(), scene.end(), inPanel), 0);
+    EXPECT_EQ(std::count(scene.begin(), scene.end(), inScene), 1);
+    EXPECT_EQ(view->meshes(), std::vector<MeshRenderer*>{inPanel});
+
+    // A model made during the frame (the carousel rebuilds) is taken before drawing too.
+    Node* next = panel->CreateChild("CarModel_2");
+    auto* added = next->AddComponent<MeshRenderer>();
+    tw.Frames(1);
+    EXPECT_EQ(std::count(scene.begin(), scene.end(), added), 0);
+    EXPECT_EQ(view->meshes().size(), 2u);
+    // The canvas world maps onto the whole screen.
+    glm::vec4 corner = UIModelView::Projection() * glm::vec4(720, 1280, 0, 1);
+    EXPECT_NEAR(corner.x, 1.f, 1e-5f);
+    EXPECT_NEAR(corner.y, 1.f, 1e-5f);
 }

@@ -8,10 +8,79 @@
 #include "engine/core/World.h"
 #include "engine/gui/Font.h"
 #include "engine/gui/ImGuiBridge.h"
+#include "engine/gui/UIModelView.h"
+#include "engine/render/MeshRenderer.h"
+
+#include <glm/gtc/type_ptr.hpp>
 
 namespace engine {
 
+struct GuiRendererGL::MeshBuffers {
+    std::weak_ptr<const Mesh> owner;   // a new mesh at a freed address is not mistaken for the old one
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei count = 0;
+    ~MeshBuffers() {
+        glDeleteBuffers(1, &vbo);
+        glDeleteBuffers(1, &ibo);
+        glDeleteVertexArrays(1, &vao);
+    }
+};
+
 namespace {
+GuiRendererGL* drawing = nullptr;   // the back end whose frame is being drawn
+
+// Flat shading from the screen-space derivatives: the game's models are
+// low-poly and need no smooth normals. The version line is all that differs
+// for GLES 3.0.
+const char* kModelVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec4 aColor;
+uniform mat4 uModel;
+uniform mat4 uProjection;
+out vec3 vWorld;
+out vec4 vColor;
+void main() {
+    vec4 w = uModel * vec4(aPos, 1.0);
+    vWorld = w.xyz;
+    vColor = aColor;
+    gl_Position = uProjection * w;
+})";
+const char* kModelFragment = R"(
+precision mediump float;
+in vec3 vWorld;
+in vec4 vColor;
+uniform vec4 uColor;
+uniform vec3 uLight;
+uniform float uAmbient;
+out vec4 fragColor;
+void main() {
+    vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
+    float diffuse = abs(dot(n, normalize(-uLight)));
+    vec4 c = uColor * vColor;
+    fragColor = vec4(c.rgb * (uAmbient + (1.0 - uAmbient) * diffuse), c.a);
+})";
+
+GLuint Compile(GLenum type, const std::string& version, const char* body) {
+    GLuint sh = glCreateShader(type);
+    std::string src = version + "\n" + body;
+    const char* p = src.c_str();
+    glShaderSource(sh, 1, &p, nullptr);
+    glCompileShader(sh);
+    GLint ok = 0;
+    glGetShaderiv(sh, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[512] = {};
+        glGetShaderInfoLog(sh, sizeof log, nullptr, log);
+        Log::Error(std::string("[GuiRendererGL] model shader: ") + log);
+    }
+    return sh;
+}
+
+std::string& GlslVersion() {
+    static std::string v = "#version 330 core";
+    return v;
+}
+
 // One back end per world, owned here so the bridge's callbacks outlive nothing.
 std::unordered_map<World*, std::unique_ptr<GuiRendererGL>>& Instances() {
     static std::unordered_map<World*, std::unique_ptr<GuiRendererGL>> instances;
@@ -25,6 +94,8 @@ GuiRendererGL& GuiRendererGL::Install(World& world, const std::string& glslVersi
     auto* r = new GuiRendererGL(world);
     all[&world].reset(r);
     ImGuiBridge& bridge = ImGuiBridge::Of(world);
+    GlslVersion() = glslVersion;
+    UIModelView::SetDrawHook(&GuiRendererGL::DrawModelsHook);
     // The first pass creates the context; the back end binds to it then.
     bridge.SetBackend({
         [r, glslVersion, &bridge](ImDrawData* data) {
@@ -35,7 +106,9 @@ GuiRendererGL& GuiRendererGL::Install(World& world, const std::string& glslVersi
             }
             if (!r->initialised_) return;
             ImGui_ImplOpenGL3_NewFrame();   // makes its shaders, buffers and the font texture on first use
+            drawing = r;
             ImGui_ImplOpenGL3_RenderDrawData(data);
+            drawing = nullptr;
         },
         [r](const Sprite& s) { return r->TextureFor(s); },
         [r] {
@@ -56,12 +129,83 @@ void GuiRendererGL::Uninstall(World& world) {
         it->second->initialised_ = false;
     }
     all.erase(it);
+    UIModelView::SetDrawHook(nullptr);
 }
 
 GuiRendererGL::GuiRendererGL(World& world) : world_(world) {}
 
 GuiRendererGL::~GuiRendererGL() {
     for (auto& [sprite, tex] : textures_) glDeleteTextures(1, &tex.id);
+    meshes_.clear();
+    if (modelProgram_) glDeleteProgram(modelProgram_);
+}
+
+void GuiRendererGL::DrawModelsHook(const UIModelView& view) {
+    if (drawing) drawing->DrawModels(view);
+}
+
+const GuiRendererGL::MeshBuffers* GuiRendererGL::BuffersFor(const Mesh& mesh, const std::shared_ptr<const Mesh>& owner) {
+    auto& slot = meshes_[&mesh];
+    if (slot && slot->owner.lock() == owner) return slot.get();
+    slot = std::make_unique<MeshBuffers>();
+    slot->owner = owner;
+    struct Vertex { glm::vec3 p; glm::vec4 c; };
+    std::vector<Vertex> vs(mesh.positions.size());
+    for (size_t i = 0; i < vs.size(); ++i) vs[i] = {mesh.positions[i], i < mesh.colors.size() ? mesh.colors[i] : glm::vec4(1.f)};
+    glGenVertexArrays(1, &slot->vao);
+    glBindVertexArray(slot->vao);
+    glGenBuffers(1, &slot->vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, slot->vbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vs.size() * sizeof(Vertex)), vs.data(), GL_STATIC_DRAW);
+    glGenBuffers(1, &slot->ibo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, slot->ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.indices.size() * 4), mesh.indices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, p)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, c)));
+    slot->count = GLsizei(mesh.indices.size());
+    return slot.get();
+}
+
+void GuiRendererGL::DrawModels(const UIModelView& view) {
+    if (!modelProgram_) {
+        modelProgram_ = glCreateProgram();
+        GLuint vs = Compile(GL_VERTEX_SHADER, GlslVersion(), kModelVertex);
+        GLuint fs = Compile(GL_FRAGMENT_SHADER, GlslVersion(), kModelFragment);
+        glAttachShader(modelProgram_, vs);
+        glAttachShader(modelProgram_, fs);
+        glLinkProgram(modelProgram_);
+        glDeleteShader(vs);
+        glDeleteShader(fs);
+    }
+    glUseProgram(modelProgram_);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);   // the models lie over the scene like the rest of the canvas
+    glUniformMatrix4fv(glGetUniformLocation(modelProgram_, "uProjection"), 1, GL_FALSE, glm::value_ptr(UIModelView::Projection()));
+    glUniform3fv(glGetUniformLocation(modelProgram_, "uLight"), 1, glm::value_ptr(view.lightDirection));
+    glUniform1f(glGetUniformLocation(modelProgram_, "uAmbient"), view.ambient);
+    GLint model = glGetUniformLocation(modelProgram_, "uModel"), color = glGetUniformLocation(modelProgram_, "uColor");
+    for (MeshRenderer* m : view.meshes()) {
+        MeshPtr mesh = m->mesh();
+        if (!mesh || mesh->indices.empty()) continue;
+        const MeshBuffers* b = BuffersFor(*mesh, mesh);
+        glm::vec4 c = m->color;
+        glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(m->node().localToWorld()));
+        glUniform4fv(color, 1, glm::value_ptr(c));
+        glBindVertexArray(b->vao);
+        if (m->useVertexColors) {
+            glEnableVertexAttribArray(1);
+        } else {
+            glDisableVertexAttribArray(1);
+            glVertexAttrib4f(1, 1.f, 1.f, 1.f, 1.f);
+        }
+        glDrawElements(GL_TRIANGLES, b->count, GL_UNSIGNED_INT, nullptr);
+    }
+    glBindVertexArray(0);
+    glDisable(GL_DEPTH_TEST);
 }
 
 void GuiRendererGL::UploadFonts() {

@@ -7,6 +7,8 @@
 #include <string>
 #include <unordered_map>
 
+#include "engine/core/Mesh.h"
+
 #include "engine/core/Resources.h"
 
 namespace engine {
@@ -26,13 +28,19 @@ public:
     size_t textureCount() const { return textures_.size(); }
 
 private:
+    struct MeshBuffers;
     explicit GuiRendererGL(World& world);
     void* TextureFor(const Sprite& s);
     void UploadFonts();
+    void DrawModels(const class UIModelView& view);
+    static void DrawModelsHook(const UIModelView& view);
+    const MeshBuffers* BuffersFor(const struct Mesh& mesh, const std::shared_ptr<const Mesh>& owner);
 
     struct Texture { unsigned id = 0; int width = 0, height = 0; };
     World& world_;
     std::unordered_map<const Sprite*, Texture> textures_;
+    std::unordered_map<const Mesh*, std::unique_ptr<MeshBuffers>> meshes_;
+    unsigned modelProgram_ = 0;
     bool initialised_ = false;
 };
 
