@@ -130,7 +130,6 @@ void DebugerGUI::DrawConsoleWindow() {
 
 void DebugerGUI::DrawLogsList() {
     ImGui::PushStyleVar(ImGuiStyleVar_ScrollbarSize, ScrollbarSize);
-    ImGui::PushStyleVar(ImGuiStyleVar_GrabMinSize, ScrollbarSize);
     const float reserve = kToolbarHeight + ImGui::GetStyle().ItemSpacing.y;
     ImGui::BeginChild("logs", ImVec2(0.f, -reserve), false, ImGuiWindowFlags_AlwaysVerticalScrollbar);
     for (size_t i = 0; i < logs.size(); ++i) {
@@ -142,7 +141,7 @@ void DebugerGUI::DrawLogsList() {
     }
     scrollPosition = {ImGui::GetScrollX(), ImGui::GetScrollY()};
     ImGui::EndChild();
-    ImGui::PopStyleVar(2);
+    ImGui::PopStyleVar();
 }
 
 // The entries carry the size tags they were wrapped in; the bridge's label
