@@ -66,6 +66,7 @@ void NavRebuildSingleTile(benchmark::State& state) {
     const MeshPtr mesh = testing_support::IslandMesh(float(state.range(0)) / 2.f);
     NavBuildOptions o;
     o.clipToSources = false;
+    o.flatRasterizer = false;
     o.monotoneRegions = false;
     o.detailMesh = true;
     o.rescale = false;

@@ -169,6 +169,79 @@ void ErodeBorderCells(rcCompactHeightfield& chf) {
         if (border[size_t(i)]) chf.areas[i] = RC_NULL_AREA;
 }
 
+// x extent of triangle (a, b, c) inside the strip z0 ≤ z ≤ z1, seen from above; false when it misses.
+bool StripExtent(const float* a, const float* b, const float* c, float z0, float z1, float& minX, float& maxX) {
+    float poly[2][12];   // (x, z) pairs; clipping a triangle by two planes leaves at most five corners
+    int n = 3;
+    const float* v[3] = {a, b, c};
+    for (int i = 0; i < 3; ++i) poly[0][i * 2] = v[i][0], poly[0][i * 2 + 1] = v[i][2];
+    int cur = 0;
+    for (int side = 0; side < 2; ++side) {
+        const float bound = side == 0 ? z0 : z1;
+        const float sign = side == 0 ? 1.f : -1.f;   // keep sign * (z - bound) ≥ 0
+        int m = 0;
+        for (int i = 0; i < n; ++i) {
+            const float* p = &poly[cur][i * 2];
+            const float* q = &poly[cur][((i + 1) % n) * 2];
+            const float dp = sign * (p[1] - bound), dq = sign * (q[1] - bound);
+            if (dp >= 0.f) poly[1 - cur][m * 2] = p[0], poly[1 - cur][m * 2 + 1] = p[1], ++m;
+            if ((dp >= 0.f) != (dq >= 0.f)) {
+                const float t = dp / (dp - dq);
+                poly[1 - cur][m * 2] = p[0] + (q[0] - p[0]) * t, poly[1 - cur][m * 2 + 1] = bound, ++m;
+            }
+        }
+        cur = 1 - cur;
+        n = m;
+        if (n < 3) return false;
+    }
+    minX = FLT_MAX, maxX = -FLT_MAX;
+    for (int i = 0; i < n; ++i) minX = std::min(minX, poly[cur][i * 2]), maxX = std::max(maxX, poly[cur][i * 2]);
+    return maxX > minX;
+}
+
+// Recast clips every triangle against every cell it covers, which is most of
+// a build's time on a big flat island. A triangle whose heights all fall in
+// one cell needs no per-cell heights: each row's covered cells form one run,
+// found from the triangle clipped to the row alone. Steeper triangles go the
+// ordinary way. Triangles that face nothing and lie below every floor (the
+// island's underside) can neither carry nor cover an agent and are skipped.
+void Rasterize(rcContext& ctx, const Soup& soup, rcHeightfield& hf, int mergeThr) {
+    float lowestFloor = FLT_MAX;
+    for (size_t t = 0; t < soup.areas.size(); ++t)
+        if (soup.areas[t] != RC_NULL_AREA)
+            for (int k = 0; k < 3; ++k) lowestFloor = std::min(lowestFloor, soup.verts[size_t(soup.tris[t * 3 + k]) * 3 + 1]);
+    const float ics = 1.f / hf.cs, ich = 1.f / hf.ch;
+    const float height = hf.bmax[1] - hf.bmin[1];
+    for (size_t t = 0; t < soup.areas.size(); ++t) {
+        const float* a = &soup.verts[size_t(soup.tris[t * 3]) * 3];
+        const float* b = &soup.verts[size_t(soup.tris[t * 3 + 1]) * 3];
+        const float* c = &soup.verts[size_t(soup.tris[t * 3 + 2]) * 3];
+        const unsigned char area = soup.areas[t];
+        const float ymin = std::min({a[1], b[1], c[1]}), ymax = std::max({a[1], b[1], c[1]});
+        if (area == RC_NULL_AREA && ymax < lowestFloor - hf.ch) continue;
+        if (ymax - ymin > hf.ch) {
+            rcRasterizeTriangle(&ctx, a, b, c, area, hf, mergeThr);
+            continue;
+        }
+        const float spanMin = ymin - hf.bmin[1], spanMax = ymax - hf.bmin[1];
+        if (spanMax < 0.f || spanMin > height) continue;
+        const int smin = std::clamp(int(std::floor(spanMin * ich)), 0, RC_SPAN_MAX_HEIGHT);
+        const int smax = std::clamp(int(std::ceil(spanMax * ich)), smin + 1, RC_SPAN_MAX_HEIGHT);
+        const float zmin = std::min({a[2], b[2], c[2]}), zmax = std::max({a[2], b[2], c[2]});
+        const int r0 = std::max(0, int(std::floor((zmin - hf.bmin[2]) * ics)));
+        const int r1 = std::min(hf.height - 1, int(std::ceil((zmax - hf.bmin[2]) * ics)) - 1);
+        for (int r = r0; r <= r1; ++r) {
+            float minX, maxX;
+            const float z0 = hf.bmin[2] + float(r) * hf.cs;
+            if (!StripExtent(a, b, c, z0, z0 + hf.cs, minX, maxX)) continue;
+            const int x0 = std::max(0, int(std::floor((minX - hf.bmin[0]) * ics)));
+            const int x1 = std::min(hf.width - 1, int(std::ceil((maxX - hf.bmin[0]) * ics)) - 1);
+            for (int x = x0; x <= x1; ++x)
+                rcAddSpan(&ctx, hf, x, r, (unsigned short)smin, (unsigned short)smax, area, mergeThr);
+        }
+    }
+}
+
 dtQueryFilter Filter(int areaMask) {
     dtQueryFilter f;
     f.setIncludeFlags(areaMask == kAllAreas ? 0xffff : (unsigned short)(areaMask & 0xffff));
@@ -351,9 +424,12 @@ NavMeshBuildPtr NavMeshBuild::Build(const NavMeshBuildSettings& settings, const 
     rcContext ctx(false);
     RecastPtr<rcHeightfield> solid(rcAllocHeightfield());
     if (!solid || !rcCreateHeightfield(&ctx, *solid, w, h, bmin, bmax, vox.cs, vox.ch)) return out;
-    if (!rcRasterizeTriangles(&ctx, soup.verts.data(), int(soup.verts.size() / 3), soup.tris.data(), soup.areas.data(),
-                              int(soup.areas.size()), *solid, vox.climb))
+    if (options.flatRasterizer) {
+        Rasterize(ctx, soup, *solid, vox.climb);
+    } else if (!rcRasterizeTriangles(&ctx, soup.verts.data(), int(soup.verts.size() / 3), soup.tris.data(), soup.areas.data(),
+                                     int(soup.areas.size()), *solid, vox.climb)) {
         return out;
+    }
     // No ledge filter: it would take a further voxel off every rim, and the
     // erosion below already keeps agents off the drop.
     rcFilterLowHangingWalkableObstacles(&ctx, vox.climb, *solid);

@@ -22,6 +22,7 @@ namespace engine {
 
 struct NavBuildOptions {
     bool clipToSources = true;   // rasterise only the sources' bounds inside the box
+    bool flatRasterizer = true;  // flat triangles by rows rather than Recast's per-cell clipping
     bool monotoneRegions = true; // else watershed (slower: needs a distance field)
     bool detailMesh = false;     // the island is flat; heights come from the polygons
     bool rescale = true;         // reuse the last full build when only the scale changed

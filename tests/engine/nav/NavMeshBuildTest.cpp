@@ -166,3 +166,26 @@ TEST(NavMeshBuild, BoxClipsSourcesAndTerrainsAreWalkable) {
 }
 
 }  // namespace
+
+namespace {
+
+// The row rasteriser for flat triangles must voxelise exactly as Recast does.
+TEST(NavMeshBuild, FlatRasteriserMatchesRecasts) {
+    struct Case { float radius; glm::vec3 at; float sx, sz; };
+    const Case cases[] = {{10.f, {0.f, 0.f, 0.f}, 1.f, 1.f}, {7.3f, {3.07f, 0.33f, -5.51f}, 0.93f, 1.21f}, {2.f, {-30.f, -2.f, 31.f}, 1.f, 1.f}};
+    NavBuildOptions recast;
+    recast.flatRasterizer = false;
+    for (const Case& c : cases) {
+        const std::vector<NavMeshBuildSource> src{MeshSource(testing_support::IslandMesh(c.radius), Scaled(c.sx, c.sz, c.at))};
+        const auto ours = NavMeshBuild::Build(GameSettings(), src, kBox, nullptr);
+        const auto theirs = NavMeshBuild::Build(GameSettings(), src, kBox, nullptr, recast);
+        ASSERT_EQ(ours->polygonCount(), theirs->polygonCount()) << c.radius;
+        for (int i = 0; i < 24; ++i) {
+            const float a = 0.2618f * float(i) + 0.05f;
+            EXPECT_NEAR(Reach(*ours, c.at + glm::vec3(0.f, 0.5f, 0.f), a), Reach(*theirs, c.at + glm::vec3(0.f, 0.5f, 0.f), a), 1e-3f)
+                << c.radius << " direction " << i;
+        }
+    }
+}
+
+}  // namespace
