@@ -12,6 +12,7 @@
 #include "engine/gui/Font.h"
 #include "engine/gui/Image.h"
 #include "engine/gui/Outline.h"
+#include "engine/gui/RectMask.h"
 #include "engine/gui/RectTransform.h"
 #include "engine/gui/Text.h"
 #include "engine/gui/TextLayout.h"
@@ -122,7 +123,15 @@ void PaintTree(Node& n, ImDrawList& list, const TextureResolver& textures) {
             list.AddCallback(ImDrawCallback_ResetRenderState, nullptr);
         }
     }
+    RectMask* mask = n.GetComponent<RectMask>();
+    bool clip = mask && mask->enabled();
+    if (clip) {
+        UIRect r = Rect(n).WorldRect();
+        ImVec2 a = ToDrawList({r.x, r.y + r.height, 0.f}), b = ToDrawList({r.x + r.width, r.y, 0.f});
+        list.PushClipRect(a, b, true);
+    }
     for (auto& c : n.children()) PaintTree(*c, list, textures);
+    if (clip) list.PopClipRect();
 }
 
 void CollectTree(Node& n, std::vector<std::string>& out) {
