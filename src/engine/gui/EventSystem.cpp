@@ -90,7 +90,7 @@ void EventSystem::DispatchInput(World& world) {
     world_ = &world;
     Input& input = Input::Of(world);
     if (!enabled_) return;
-    Canvas::UpdateLayout(world);
+    if (!input.pointerEvents().empty()) Canvas::UpdateLayout(world);
     for (const PointerEvent& e : input.pointerEvents()) {
         if (!enabled_) break;   // a handler may switch input off mid-frame
         switch (e.type) {

@@ -14,7 +14,7 @@ namespace engine {
 
 namespace {
 // Baked sizes in pixels; larger texts scale the largest step up.
-constexpr float kSteps[] = {16.f, 24.f, 36.f, 52.f, 72.f};
+constexpr float kSteps[] = {16.f, 24.f, 36.f, 52.f, 72.f, 100.f};
 }  // namespace
 
 Font& Font::Default() {
