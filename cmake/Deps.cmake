@@ -43,3 +43,12 @@ find_library(STB_LIBRARY stb REQUIRED)
 add_library(sd_stb INTERFACE)
 target_include_directories(sd_stb SYSTEM INTERFACE ${STB_INCLUDE_DIR}/stb)
 target_link_libraries(sd_stb INTERFACE ${STB_LIBRARY})
+
+# The immediate-mode core alone (font atlas, draw lists, layout): the headless
+# libraries use it without pulling in the window or GL that sd_imgui's
+# pkg-config flags bring.
+find_library(IMGUI_LIBRARY imgui REQUIRED)
+find_path(IMGUI_INCLUDE_DIR imgui.h PATH_SUFFIXES imgui REQUIRED)
+add_library(sd_imgui_core INTERFACE)
+target_include_directories(sd_imgui_core SYSTEM INTERFACE ${IMGUI_INCLUDE_DIR})
+target_link_libraries(sd_imgui_core INTERFACE ${IMGUI_LIBRARY} ${STB_LIBRARY})

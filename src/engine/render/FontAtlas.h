@@ -1,0 +1,83 @@
+#pragma once
+// The game's one font, shared by the 3D text and the UI: a CJK-capable
+// TrueType face rasterised on the CPU into an immediate-mode font atlas. The
+// atlas holds only the characters asked for (the game shows a handful of
+// Chinese strings, not the whole script), so it is rebuilt between frames
+// whenever new text brings new characters; `version()` tells back ends when to
+// upload the texture again. It needs no GL: headless runs lay text out too.
+//
+// The UI creates its immediate-mode context on this atlas
+// (ImGui::CreateContext(FontAtlas::Shared().imgui())) or calls
+// EnsureImGuiContext(), which does exactly that once.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+struct ImFontAtlas;
+struct ImFont;
+struct ImGuiContext;
+
+namespace engine {
+
+class FontAtlas {
+public:
+    static constexpr const char* kDefaultFontPath = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+    static constexpr const char* kFontPackage = "fonts-wqy-microhei";
+    static constexpr float kTextPixelSize = 48.f;   // the size the 3D text is rasterised at
+
+    static FontAtlas& Shared();            // built on first use from kDefaultFontPath (or $SD_FONT_PATH)
+
+    explicit FontAtlas(std::string fontPath);
+    ~FontAtlas();
+    FontAtlas(const FontAtlas&) = delete;
+    FontAtlas& operator=(const FontAtlas&) = delete;
+
+    bool hasFont() const { return loaded_; }                // false: the built-in fallback face is in use
+    const std::string& fontPath() const { return path_; }
+
+    // --- glyphs -----------------------------------------------------------------
+    void Require(std::string_view utf8);   // characters to have from the next Build on
+    bool Build();                          // rebuilds if characters were added; true when the texture changed
+    bool Has(std::uint32_t codepoint) const;
+    unsigned version() const { return version_; }   // grows with every rebuild
+
+    // --- for back ends ------------------------------------------------------------
+    ImFontAtlas* imgui() const { return atlas_; }
+    ImFont* font() const { return font_; }
+    // One byte of coverage per texel, rows top to bottom; valid until the next Build.
+    const std::uint8_t* alpha(int& width, int& height) const;
+
+    // --- layout --------------------------------------------------------------------
+    struct GlyphQuad {
+        glm::vec2 min, max;                // in line heights, x right, y down from the top of the block
+        glm::vec2 uvMin, uvMax;
+    };
+    // Lays out `utf8` with lines aligned by `alignX` (0 left, 0.5 centre, 1 right);
+    // returns the block size in line heights. Characters not in the atlas are
+    // drawn as '?' and required for the next build.
+    glm::vec2 Layout(std::string_view utf8, float alignX, float lineSpacing, std::vector<GlyphQuad>& out);
+
+private:
+    void Load();
+
+    std::string path_;
+    ImFontAtlas* atlas_ = nullptr;
+    ImFont* font_ = nullptr;
+    bool loaded_ = false;
+    bool dirty_ = true;
+    unsigned version_ = 0;
+    std::vector<std::uint32_t> wanted_;      // sorted code points
+    std::vector<std::uint16_t> ranges_;      // what the atlas was last built with (pairs, 0-terminated)
+    std::vector<std::uint32_t> lineStarts_;  // layout scratch, reused
+    std::vector<float> lineWidths_;
+};
+
+ImGuiContext* EnsureImGuiContext();        // the current context, created on the shared atlas if there is none
+
+// UTF-8 to code points; malformed bytes become U+FFFD.
+void DecodeUtf8(std::string_view utf8, std::vector<std::uint32_t>& out);
+
+}  // namespace engine
