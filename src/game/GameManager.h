@@ -8,7 +8,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Behaviour.h"
-#include "engine/core/Handle.h"
+#include "engine/core/Node.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Template.h"
 #include "game/GameTypes.h"

@@ -28,8 +28,16 @@ engine::Routine LocalNavMeshBuilder::RebuildLoop() {
             disableDymicNavMesh = true;
         }
         updateTimeAdd += world().deltaTime();
-        if (!m_Operation || m_Operation->isDone()) co_await engine::NextFrame();
-        else co_await engine::Until([op = m_Operation] { return op->isDone(); });
+        if (!m_Operation || m_Operation->isDone()) {
+            co_await engine::NextFrame();
+        } else {
+            // Only a plain pointer in the predicate: g++ 12 can destroy the
+            // temporaries of a co_await expression twice, and a shared_ptr
+            // captured there loses a reference each time. The operation lives
+            // in m_Operation until the next rebuild, which waits for this.
+            const engine::NavMeshBuildOperation* op = m_Operation.get();
+            co_await engine::Until([op] { return op->isDone(); });
+        }
     }
 }
 

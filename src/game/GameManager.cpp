@@ -1,0 +1,270 @@
+#include "game/GameManager.h"
+
+#include "ads/MyAppStart.h"
+#include "data/CarInfoItem.h"
+#include "data/CarLevelItem.h"
+#include "data/CarUnlockItem.h"
+#include "data/SaveManager.h"
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
+#include "game/Car.h"
+#include "game/CarsController.h"
+#include "game/GameConfig.h"
+#include "game/PlayerCar.h"
+#include "ui/UIManager.h"
+
+GameManager* GameManager::Instance = nullptr;
+
+void GameManager::Awake() { Instance = this; }
+
+void GameManager::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void GameManager::Start() {
+    CarInfoItem::LoadJson();
+    CarLevelItem::LoadJson();
+    CarUnlockItem::LoadJson();
+    loopRoutine = StartRoutine(GameLoop());
+}
+
+// --- the round loop -------------------------------------------------------------
+
+engine::Routine GameManager::GameLoop() {
+    co_await RoundWaiting();
+    if (MyAppStart::Instance) MyAppStart::Instance->LoadInterstitialButtonClicked();
+    co_await RoundReadying();
+    co_await RoundPlaying();
+    co_await RoundEnding();
+    co_await RoundResult();
+    if (MyAppStart::Instance) MyAppStart::Instance->ShowInterstitialButtonClicked();
+    loopRoutine = StartRoutine(GameLoop());
+}
+
+engine::Routine GameManager::RoundWaiting() {
+    UIManager* ui = UIManager::Instance;
+    ui->hasContinue = false;
+    ui->hasReady = false;
+    timeUp = false;
+    if (levelUP) {
+        levelUP = false;
+        if (auto level = CarLevelItem::GetCarLevel(SaveManager::Instance->playerLevel))
+            ui->ShowAlert("You Reached New Ranking Level!\n" + level->grade);
+    }
+    UpdateGameState(GameStateWaiting);
+    co_await engine::Until([] { return UIManager::Instance->hasReady; });
+}
+
+engine::Routine GameManager::RoundReadying() {
+    UpdateGameState(GameStateReadying);
+    if (CarsController* controller = carsController.get()) controller->GameBegin();
+    co_await engine::Wait(GameConfig::readyingTime);
+}
+
+engine::Routine GameManager::RoundPlaying() {
+    UpdateGameState(GameStatePlaying);
+    co_await engine::Until([this] {
+        CarsController* controller = carsController.get();
+        return !controller || controller->GameOver();
+    });
+}
+
+engine::Routine GameManager::RoundEnding() {
+    SaveManager* save = SaveManager::Instance;
+    const int n = int(levelScenes.size());
+    int next = save->scenesIndex;
+    if (n > 1) {
+        int pick;
+        do pick = engine::Random::Range(0, n);
+        while (pick == save->scenesIndex);
+        next = pick;
+    }
+    save->SaveScenesIndex(next);
+    save->SaveKillCount(GetKillNum());
+
+    if (Victory()) {
+        const int nextLevel = save->playerLevel + 1;
+        if (auto level = CarLevelItem::GetCarLevel(nextLevel)) {
+            levelUP = level->upgrade == 1;
+            save->SavePlayerLevel(nextLevel);
+        }
+        if (engine::Node* cam = victoryCm.get()) cam->SetActive(true);
+        UpdateGameState(GameStateVictory);
+        co_await engine::Wait(3.0);
+    } else {
+        co_await engine::NextFrame();
+    }
+}
+
+engine::Routine GameManager::RoundResult() {
+    if (engine::Node* cam = victoryCm.get()) cam->SetActive(false);
+    UpdateGameState(GameStateResult);
+    co_await engine::Until([] { return UIManager::Instance->hasContinue; });
+}
+
+void GameManager::UpdateGameState(GameState state) {
+    gameState = state;
+    if (state == GameStateWaiting) CreateScene();
+    UIManager::Instance->UpdateGameState(state);
+}
+
+void GameManager::DebugReload() {
+    StopRoutine(loopRoutine);   // takes the step it waits on with it
+    loopRoutine = StartRoutine(GameLoop());
+}
+
+// --- arena assembly ------------------------------------------------------------------
+
+void GameManager::CreateScene() {
+    if (engine::Node* old = scene.get()) {
+        old->SetActive(false);   // nothing of the old arena acts again before it goes
+        world().Destroy(old);
+    }
+    scene.reset();
+    carsController.reset();
+    if (levelScenes.empty()) {
+        engine::Log::Error("GameManager has no arena scenes");
+        return;
+    }
+    int index = SaveManager::Instance->scenesIndex;
+    if (index < 0 || index >= int(levelScenes.size())) {
+        // A stored index can name an arena that this build does not have.
+        engine::Log::Warning("saved arena index " + std::to_string(index) + " is out of range; building arena 0");
+        index = 0;
+    }
+
+    engine::Node* root = world().Instantiate(*levelScenes[size_t(index)]);
+    root->SetLocalPosition({0.f, 0.f, 0.f});
+    scene = root;
+    engine::Node* aiParent = root->Find("AiCars");
+    CarsController* controller = root->AddComponent<CarsController>();
+    carsController = controller;
+
+    // Each computer-driven car is built inside an inactive holder so that none
+    // of its own start-up runs before the countdown activates it.
+    engine::Node* holder = world().CreateNode("CarHolder");
+    holder->SetActive(false);
+    std::vector<engine::Node*> placeholders;
+    std::vector<std::shared_ptr<CarInfoItem>> usedInfo;
+    const size_t n = aiParent ? aiParent->childCount() : 0;
+    for (size_t i = 0; i < n; ++i) {
+        engine::Node* placeholder = aiParent->child(i);
+        engine::Node* carNode = world().Instantiate(*aiCarPrefab, holder);
+        carNode->SetActive(false);
+        carNode->SetParent(aiParent);
+        carNode->SetLocalPosition(placeholder->localPosition());
+        if (Car* car = carNode->GetComponent<Car>()) {
+            car->carsController = controller;
+            car->carInfoItem = GetCarInfo(usedInfo);
+            car->carModelID = engine::Random::Range(1, GameConfig::carModelCount + 1);
+        }
+        controller->cars.push_back(carNode);
+        placeholders.push_back(placeholder);
+    }
+    world().DestroyImmediate(holder);
+    for (engine::Node* placeholder : placeholders) world().Destroy(placeholder);
+
+    engine::Node* playerTemp = root->Find("PlayerTemp");
+    engine::Node* playerNode = world().Instantiate(*playerCarPrefab, root);
+    if (PlayerCar* player = playerNode->GetComponent<PlayerCar>()) {
+        player->carsController = controller;
+        player->carModelID = SaveManager::Instance->playerCarID;
+        if (playerTemp) player->defaultRotate = playerTemp->eulerAngles();
+    }
+    if (playerTemp) {
+        playerNode->SetLocalPosition(playerTemp->localPosition());
+        world().Destroy(playerTemp);
+    }
+    controller->cars.push_back(playerNode);
+    controller->playerCar = playerNode;
+    controller->mapBox = root->Find("Map");
+}
+
+std::shared_ptr<CarInfoItem> GameManager::GetCarInfo(std::vector<std::shared_ptr<CarInfoItem>>& usedInfo) {
+    auto& items = *CarInfoItem::items;
+    std::shared_ptr<CarInfoItem> pick;
+    do {
+        pick = items[size_t(engine::Random::Range(0, int(items.size())))];
+        pick->SetKilled(0);
+    } while (std::find(usedInfo.begin(), usedInfo.end(), pick) != usedInfo.end());
+    usedInfo.push_back(pick);
+    return pick;
+}
+
+// --- what screens and input ask --------------------------------------------------------
+
+PlayerCar* GameManager::playerCarBehaviour() const {
+    CarsController* controller = carsController.get();
+    engine::Node* n = controller ? controller->playerCar.get() : nullptr;
+    return n ? n->GetComponent<PlayerCar>() : nullptr;
+}
+
+CarsController* GameManager::carsControllerForTests() const { return carsController.get(); }
+
+void GameManager::ChangePalyerCarModel() {
+    if (PlayerCar* p = playerCarBehaviour()) p->ChangePalyerCarModel();
+}
+
+void GameManager::ChangePlayerCarSkin(bool next) {
+    if (PlayerCar* p = playerCarBehaviour()) p->ChangePalyerCarSkin(next);
+}
+
+void GameManager::RotatePlayerCar(const glm::vec3& direction) {
+    CarsController* controller = carsController.get();
+    if (!controller || controller->GameOver()) return;
+    if (PlayerCar* p = playerCarBehaviour()) p->DoRotate(direction);
+}
+
+void GameManager::RotateEndPlayerCar() {
+    CarsController* controller = carsController.get();
+    if (!controller || controller->GameOver()) return;
+    if (PlayerCar* p = playerCarBehaviour()) p->DoRotateEnd();
+}
+
+bool GameManager::Victory() {
+    CarsController* controller = carsController.get();
+    return controller && controller->Victory();
+}
+
+int GameManager::GetKillNum() {
+    CarsController* controller = carsController.get();
+    return controller ? int(controller->killCarInfoList.size()) : 0;
+}
+
+const std::string* GameManager::GetKillerName() {
+    CarsController* controller = carsController.get();
+    return controller && controller->killerName ? &*controller->killerName : nullptr;
+}
+
+std::vector<std::shared_ptr<CarInfoItem>>& GameManager::GetKillCarInfo() {
+    static std::vector<std::shared_ptr<CarInfoItem>> none;
+    CarsController* controller = carsController.get();
+    return controller ? controller->killCarInfoList : none;
+}
+
+std::vector<std::shared_ptr<CarInfoItem>>& GameManager::GetReportInfo() {
+    static std::vector<std::shared_ptr<CarInfoItem>> none;
+    CarsController* controller = carsController.get();
+    return controller ? controller->carInfoList : none;
+}
+
+int GameManager::GetRank() {
+    if (Victory()) return 1;
+    CarsController* controller = carsController.get();
+    return controller ? int(controller->cars.size()) + 1 : 1;
+}
+
+int GameManager::PlayerLeftLife() {
+    CarsController* controller = carsController.get();
+    return controller ? controller->PlayerLeftLife() : 0;
+}
+
+void GameManager::SetPlayerLeftLife(int life) {
+    if (CarsController* controller = carsController.get()) controller->SetPlayerLeftLife(life);
+}
+
+void GameManager::DebugVictory() {
+    if (CarsController* controller = carsController.get()) controller->DebugVictory();
+}

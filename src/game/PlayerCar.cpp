@@ -1,0 +1,238 @@
+#include "game/PlayerCar.h"
+
+#include <cmath>
+#include <string>
+
+#include "data/CarInfoItem.h"
+#include "data/SaveManager.h"
+#include "engine/core/Node.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Space.h"
+#include "engine/core/Tween.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Input.h"
+#include "engine/render/Screen.h"
+#include "engine/render/TextMesh3D.h"
+#include "game/CarsController.h"
+#include "game/GameConfig.h"
+#include "game/GameManager.h"
+#include "game/Util.h"
+#include "ui/UIManager.h"
+
+namespace {
+float TanComplement(float degrees) { return std::tan(glm::radians(90.f - degrees)); }
+GameState CurrentState() { return GameManager::Instance ? GameManager::Instance->gameState : GameStateWaiting; }
+}  // namespace
+
+glm::vec3 PlayerCar::Aim(float h, float p, const glm::vec3& at) const {
+    return {at.x, h, at.z - h * TanComplement(p) - cameraOffset};
+}
+
+engine::Node* PlayerCar::cameraNode() const {
+    engine::Camera* cam = ca.get();
+    return cam ? &cam->node() : nullptr;
+}
+
+// --- creation, each frame, each physics step ------------------------------------------
+
+void PlayerCar::Start() {
+    Car::Start();
+    ca = engine::Camera::main();
+    safePositionPadding = 2.f;
+    if (engine::Node* arrow = arrowObj.get()) arrow->SetActive(false);
+    if (engine::Node* cam = cameraNode()) {
+        cam->SetEulerAngles({waitingCameraRotateX, 0.f, 0.f});
+        const float pitch = cam->eulerAngles().x;
+        cam->SetPosition(Aim(waitingCameraDistance, pitch, node().position()));
+    }
+}
+
+void PlayerCar::Update() {
+    Car::Update();
+    const float dt = world().deltaTime();
+    if (CurrentState() == GameStateWaiting && !dragRotate) node().Rotate({0.f, 60.f * dt, 0.f});
+    if (waitingRevive) RevivePlacement();
+    if (engine::Node* marker = placeholderCar.get()) marker->Rotate({0.f, 100.f * dt, 0.f});
+}
+
+void PlayerCar::RevivePlacement() {
+    engine::Camera* cam = ca.get();
+    engine::Node* camNode = cameraNode();
+    if (!cam || !GameManager::Instance) return;
+    const float d0 = cam->WorldToScreenPoint(GameManager::Instance->node().position()).z;
+
+    engine::Input& input = engine::Input::Of(world());
+    if (input.pointerCount() == 0) return;
+    const engine::PointerEvent& touch = input.pointer(0);
+    const glm::vec2 P = touch.position;
+    bool began = false;
+    for (const engine::PointerEvent& e : input.pointerEvents())
+        if (e.id == touch.id && e.type == engine::PointerEvent::Down) began = true;
+    if (began) {
+        lastPoint = camNode->localPosition();
+        touchOffset = P - glm::vec2(float(engine::Screen::width() / 2), float(engine::Screen::height() / 2));
+    }
+    const float K = cameraDistance * TanComplement(camNode->localEulerAngles().x);
+    const glm::vec3 w = cam->ScreenToWorldPoint(glm::vec3(P - touchOffset, d0), cam->PixelRect());
+    if (!std::isinf(lastPoint.x)) {
+        float r = 20.f;
+        CarsController* controller = carsController.get();
+        engine::Node* map = controller ? controller->mapBox.get() : nullptr;
+        engine::Node* ocean = map && map->parent() ? map->parent()->Find("Ocean") : nullptr;
+        if (ocean && ocean->localScale().x >= 7.f) r = 35.f;
+        maxReviveRange = {r, r};
+        const float dx = (w.x - lastPoint.x) * reviveMoveSpeed;
+        const float dz = (w.z - K - lastPoint.z) * reviveMoveSpeed;
+        const glm::vec3 c = camNode->position();
+        if (std::fabs(c.x + dx) < r && std::fabs(c.z + dz) < r) {
+            camNode->Translate({0.8f * dx, dz * (3.f * std::sin(glm::radians(90.f - cameraRotateX)) + 0.8f), 0.f});
+            glm::vec3 moved = camNode->position();
+            moved.y = cameraDistance;
+            camNode->SetPosition(moved);
+            revivePosition = {moved.x, 0.f, moved.z + K};
+            if (engine::Node* marker = placeholderCar.get()) marker->SetPosition({moved.x, 0.1f, moved.z + K});
+        }
+    }
+    lastPoint = {w.x, w.y, w.z - K};
+}
+
+void PlayerCar::FixedUpdate() {
+    CarsController* controller = carsController.get();
+    if (!willDie && controller && controller->Victory()) {
+        VictoryUpdate();
+        return;
+    }
+    if (!willDie && CurrentState() == GameStatePlaying && !disableAuto) {
+        const float heading = node().eulerAngles().y;
+        SetVelocity(Util::GetForceByAngles(heading, currentSpeed));
+        return;
+    }
+    Car::FixedUpdate();
+}
+
+void PlayerCar::LateUpdate() {
+    Car::LateUpdate();
+    engine::Node* camNode = cameraNode();
+    if (!willDie && CurrentState() == GameStatePlaying && camNode) camNode->SetPosition(node().position() + offset);
+    if (engine::Node* tip = killTipNode.get()) {
+        const float camPitch = camNode ? camNode->eulerAngles().x : 0.f;
+        tip->SetLocalEulerAngles({camPitch, -node().eulerAngles().y, 0.f});
+        const glm::vec3 s = node().localScale();
+        tip->SetLocalScale({0.05f / s.x, 0.05f / s.y, 0.05f / s.z});
+    }
+}
+
+// --- the round ------------------------------------------------------------------------
+
+void PlayerCar::BeginGame() {
+    Car::BeginGame();
+    auto record = std::make_shared<CarInfoItem>();
+    if (SaveManager::Instance) record->Name = SaveManager::Instance->playerName;
+    if (GameManager::Instance) record->Country = GameManager::Instance->PlayerCountryCode;
+    record->isPlayer = true;
+    carInfoItem = record;
+    if (engine::Node* arrow = arrowObj.get()) arrow->SetActive(true);
+    engine::tween::Rotate(node(), defaultRotate, 0.5f);
+    if (engine::Node* cam = cameraNode()) {
+        engine::tween::Rotate(*cam, {cameraRotateX, 0.f, 0.f}, 2.f)->SetEase(engine::Ease::OutCirc);
+        const glm::vec3 target = Aim(cameraDistance, cameraRotateX, node().position());
+        engine::tween::Move(*cam, target, 2.f)->SetEase(engine::Ease::OutCirc);
+        offset = target - node().position();
+    }
+}
+
+void PlayerCar::DoRotate(const glm::vec3& d) {
+    if (d.y == 0.f) return;
+    float a = glm::degrees(std::atan(d.x / d.y));
+    if (d.y < 0.f) a += 180.f;
+    node().SetEulerAngles({0.f, a, 0.f});
+    if (CurrentState() != GameStatePlaying) dragRotate = true;
+}
+
+void PlayerCar::OnCarCollision(const glm::vec3& collisionPoint, float targetMess) {
+    Car::OnCarCollision(collisionPoint, targetMess);
+}
+
+void PlayerCar::AddScore(int targetKillNumber, Car* targetCar) {
+    Car::AddScore(targetKillNumber, targetCar);
+    StopRoutine(hideTipRoutine);
+    const bool arena = GameManager::Instance && GameManager::Instance->gameMode == GameModeArena1;
+    if (engine::Node* tip = killTipNode.get()) {
+        if (auto* text = tip->GetComponentInChildren<engine::TextMesh3D>(true))
+            text->text = "+" + std::to_string(arena ? 1 : targetKillNumber);
+        tip->SetActive(true);
+    }
+    if (CarsController* controller = carsController.get(); controller && targetCar)
+        controller->killCarInfoList.push_back(targetCar->carInfoItem);
+    hideTipRoutine = StartRoutine(DelayHiddenTip());
+}
+
+engine::Routine PlayerCar::DelayHiddenTip() {
+    co_await engine::Wait(2.0);
+    if (engine::Node* tip = killTipNode.get()) tip->SetActive(false);
+}
+
+void PlayerCar::CarWillExit() {
+    Car::CarWillExit();
+    if (CarsController* controller = carsController.get()) {
+        if (killerCarInfoItem) controller->killerName = killerCarInfoItem->Name;
+        else controller->killerName.reset();
+    }
+}
+
+void PlayerCar::DelayRevive() {
+    Car::DelayRevive();
+    if (UIManager::Instance) UIManager::Instance->ShowReviveTime();
+    const glm::vec3 v = RandomRevivePosition();
+    revivePosition = v;
+    if (engine::Node* cam = cameraNode()) {
+        cam->SetEulerAngles({cameraRotateX, 0.f, 0.f});
+        cam->SetPosition({v.x, cameraDistance, v.z - cameraDistance * TanComplement(cameraRotateX)});
+    }
+    if (engine::TemplatePtr range = engine::Resources::LoadTemplate("Prefab/Game/ReviveRange")) {
+        engine::Node* marker = world().Instantiate(*range);
+        marker->SetPosition({v.x, 0.1f, v.z});
+        marker->SetLocalScale({reviveSkillRange / 20.f, 1.f, reviveSkillRange / 20.f});
+        placeholderCar = marker;
+    }
+}
+
+void PlayerCar::Revive() {
+    Car::Revive();
+    engine::Node* marker = placeholderCar.get();
+    if (!marker) return;
+    if (engine::Node* cam = cameraNode()) {
+        const glm::vec3 target = Aim(cameraDistance, cameraRotateX, node().position());
+        cam->SetEulerAngles({cameraRotateX, 0.f, 0.f});
+        cam->SetPosition(target);
+        offset = target - node().position();
+    }
+    world().Destroy(marker);
+    placeholderCar.reset();
+}
+
+void PlayerCar::DidDie() {
+    Car::DidDie();
+    if (engine::Node* cam = cameraNode()) {
+        engine::tween::Rotate(*cam, {cameraRotateX, 0.f, 0.f}, 1.5f)->SetEase(engine::Ease::OutCirc);
+        const glm::vec3 overview{0.f, 35.f, -35.f * TanComplement(cameraRotateX) - cameraOffset};
+        engine::tween::Move(*cam, overview, 1.5f)->SetEase(engine::Ease::OutCirc);
+    }
+}
+
+// --- model changes ------------------------------------------------------------------------
+
+void PlayerCar::ChangePalyerCarModel() {
+    if (SaveManager::Instance) carModelID = SaveManager::Instance->playerCarID;
+    CreateCarModel();
+}
+
+void PlayerCar::ChangePalyerCarSkin(bool next) {
+    int id = (SaveManager::Instance ? SaveManager::Instance->playerCarID : carModelID) + (next ? 1 : -1);
+    if (id > GameConfig::carModelCount) id = 1;
+    else if (id <= 0) id = GameConfig::carModelCount;
+    if (SaveManager::Instance) SaveManager::Instance->SavePlayerCarID(id);
+    carModelID = id;
+    CreateCarModel();
+}
