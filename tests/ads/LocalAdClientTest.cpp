@@ -8,6 +8,7 @@
 #include "ads/MyAppStart.h"
 #include "engine/core/Application.h"
 #include "engine/core/World.h"
+#include "engine/gui/Canvas.h"
 #include "engine/gui/EventSystem.h"
 #include "engine/gui/Finger.h"
 #include "support/TestWorld.h"
@@ -72,6 +73,7 @@ TEST_F(LocalFixture, HouseAdCardCoversTheGameAndReportsOpenedShownClickedAndClos
     ASSERT_NE(client->card(), nullptr);
     EXPECT_FALSE(client->IsInterstitialReady());   // shown once, gone
     // Whatever the game has on screen, a press lands on the card.
+    engine::Canvas::UpdateLayout(tw.world);   // a query outside dispatch lays out first
     engine::Node* hit = engine::EventSystem::Of(tw.world).RaycastTop(tw.world, {360.f, 1260.f});
     ASSERT_NE(hit, nullptr);
     EXPECT_EQ(hit->parent(), client->card());
