@@ -47,7 +47,7 @@ FontAtlas& FontAtlas::Shared() {
 FontAtlas::FontAtlas(std::string fontPath) : path_(std::move(fontPath)) {
     atlas_ = IM_NEW(ImFontAtlas)();
     // Room around each glyph for the distance field of the 3D text.
-    atlas_->TexGlyphPadding = 4;
+    atlas_->TexGlyphPadding = 16;
     atlas_->TexDesiredWidth = 1024;
     std::string basic;
     for (char c = 0x20; c < 0x7F; ++c) basic += c;

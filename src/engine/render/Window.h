@@ -1,0 +1,69 @@
+#pragma once
+// The desktop (and phone) window: SDL2 with an OpenGL 3.3 core context,
+// portrait 540 x 960 by default, resizable and high-DPI aware. It turns SDL's
+// events into the engine's Input queue (the mouse is pointer 0, each finger
+// its own pointer; SDL's synthetic mouse-from-touch and touch-from-mouse
+// events are switched off so one press never arrives twice), keeps Screen's
+// size in drawable pixels, reports pause and resume, and reads the
+// accelerometer when the device has one.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+struct SDL_Window;
+
+namespace engine {
+
+class World;
+
+class Window {
+public:
+    struct Options {
+        std::string title = "Splash Derby";
+        int width = 540, height = 960;    // window points
+        bool vsync = true;
+        bool hidden = false;              // for tests that only read pixels back
+    };
+
+    // Opens the window, or returns nullptr and sets `error` (no display, no GL 3.3).
+    static std::unique_ptr<Window> Open(const Options& options, std::string& error);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Drains SDL's queue into the world's Input and the immediate-mode back end;
+    // false once the player asked to quit.
+    bool PumpEvents(World& world);
+    void Present();                         // shows the frame just drawn
+    bool visible() const { return visible_; }   // false while minimised or hidden: skip drawing
+    bool quitRequested() const { return quit_; }
+
+    // The frame just drawn, before Present: RGBA rows top to bottom.
+    void ReadPixels(std::vector<unsigned char>& rgba, int& width, int& height) const;
+    void Resize(int width, int height);     // window points, as a player dragging the border would
+    glm::ivec2 drawableSize() const;
+
+    void* sdlWindow() const { return window_; }   // for the immediate-mode back end
+    void* glContext() const { return context_; }
+    bool imguiBackendReady() const { return imguiReady_; }
+
+private:
+    Window() = default;
+    void UpdateScreenSize();
+    void HandleWindowEvent(World& world, int event);
+    glm::vec2 ToPixels(float x, float y) const;    // window points to drawable pixels
+    int PointerIdForFinger(long long finger);
+
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    void* sensor_ = nullptr;                // the accelerometer, when there is one
+    bool visible_ = true;
+    bool quit_ = false;
+    bool imguiReady_ = false;
+    bool mouseDown_ = false;
+    std::vector<long long> fingers_;        // SDL finger ids; pointer id = index + 1
+};
+
+}  // namespace engine
