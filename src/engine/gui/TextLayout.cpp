@@ -56,11 +56,12 @@ std::vector<TextLine> LayoutText(const Font& font, const std::vector<TextRun>& r
                 line->height = px * lineSpacing;
             }
             // Same look as the last piece: extend it, so drawing issues fewer calls.
-            if (!line->pieces.empty() && line->pieces.back().pixelSize == px && line->pieces.back().color == run.color) {
+            const TextPiece* last = line->pieces.empty() ? nullptr : &line->pieces.back();
+            if (last && last->pixelSize == px && last->color == run.color && last->bold == run.bold) {
                 line->pieces.back().text += tok;
                 line->pieces.back().width += w;
             } else {
-                line->pieces.push_back({tok, px, run.color, w});
+                line->pieces.push_back({tok, px, run.color, w, run.bold});
             }
             line->width += w;
         }

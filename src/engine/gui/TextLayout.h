@@ -18,6 +18,7 @@ struct TextPiece {
     float pixelSize = 14.f;
     glm::vec4 color{1.f};
     float width = 0.f;
+    bool bold = false;
 };
 
 struct TextLine {

@@ -1,6 +1,7 @@
 #include "engine/gui/UIPainter.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <imgui.h>
 
@@ -11,6 +12,7 @@
 #include "engine/gui/CanvasGroup.h"
 #include "engine/gui/Font.h"
 #include "engine/gui/Image.h"
+#include "engine/gui/InputField.h"
 #include "engine/gui/Outline.h"
 #include "engine/gui/RectMask.h"
 #include "engine/gui/RectTransform.h"
@@ -101,6 +103,7 @@ void PaintText(const Text& text, ImDrawList& list) {
                     list.AddText(f, piece.pixelSize, ImVec2(pos.x + s.x * d.x, pos.y + s.y * d.y), Pack(oc), b, e);
             }
             list.AddText(f, piece.pixelSize, pos, Pack(c), b, e);
+            if (piece.bold) list.AddText(f, piece.pixelSize, ImVec2(pos.x + std::max(1.f, piece.pixelSize / 24.f), pos.y), Pack(c), b, e);
             x += piece.width;
         }
         y += line.height;
@@ -111,12 +114,38 @@ void DrawModels(const ImDrawList*, const ImDrawCmd* cmd) {
     if (auto hook = UIModelView::drawHook()) hook(*static_cast<const UIModelView*>(cmd->UserCallbackData));
 }
 
+// The caret blinks at the insertion point of a focused field; a composition
+// from an input method is underlined.
+void PaintCaret(const InputField& field, ImDrawList& list, double time) {
+    const Text* t = field.textComponent.get();
+    if (!t || !field.isFocused() || !t->isActiveAndEnabled()) return;
+    Font& font = Font::Default();
+    float scale = t->node().lossyScale().x, px = float(t->fontSize) * scale;
+    std::vector<char32_t> shown = DecodeUtf8(field.DisplayText());
+    size_t caret = std::min(shown.size(), size_t(field.caretPosition()));
+    size_t composed = DecodeUtf8(field.composition()).size();
+    auto widthOf = [&](size_t n) { return font.Measure(EncodeUtf8({shown.begin(), shown.begin() + std::min(n, shown.size())}), px).x; };
+    float full = widthOf(shown.size()), before = widthOf(caret), after = widthOf(caret + composed);
+    UIRect r = t->rectTransform().rect();
+    glm::vec3 bl = t->node().TransformPoint({r.x, r.y, 0.f});
+    float width = r.width * scale, height = r.height * scale, lineHeight = px * t->lineSpacing;
+    int a = int(t->alignment), col = a % 3, row = a / 3;
+    ImVec2 topLeft = ToDrawList(bl + glm::vec3(0.f, height, 0.f));
+    float x = topLeft.x + (col == 0 ? 0.f : col == 1 ? (width - full) * 0.5f : width - full);
+    float y = topLeft.y + (row == 0 ? 0.f : row == 1 ? (height - lineHeight) * 0.5f : height - lineHeight);
+    ImU32 c = Pack(t->color * glm::vec4(1.f, 1.f, 1.f, CanvasGroup::AlphaOf(t->node())));
+    float thick = std::max(1.f, px / 16.f);
+    if (composed) list.AddLine({x + before, y + px}, {x + after, y + px}, c, thick);
+    if (std::fmod(time, 1.0) < 0.5) list.AddLine({x + after, y}, {x + after, y + px}, c, thick);
+}
+
 void PaintTree(Node& n, ImDrawList& list, const TextureResolver& textures) {
     if (!n.activeSelf()) return;
     for (auto& b : n.behaviours()) {
         if (!b->enabled()) continue;
         if (auto* img = dynamic_cast<Image*>(b.get())) PaintImage(*img, list, textures);
         else if (auto* txt = dynamic_cast<Text*>(b.get())) PaintText(*txt, list);
+        else if (auto* field = dynamic_cast<InputField*>(b.get()); field && n.world()) PaintCaret(*field, list, n.world()->time());
         else if (auto* mv = dynamic_cast<UIModelView*>(b.get()); mv && UIModelView::drawHook() && !mv->meshes().empty()) {
             // The models go between what was painted before and after them.
             list.AddCallback(DrawModels, mv);

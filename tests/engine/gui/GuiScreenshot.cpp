@@ -19,6 +19,8 @@
 #include "engine/gui/CanvasGroup.h"
 #include "engine/gui/GridLayoutGroup.h"
 #include "engine/gui/Image.h"
+#include "engine/gui/InputField.h"
+#include "engine/render/Input.h"
 #include "engine/gui/ImGuiBridge.h"
 #include "engine/gui/Outline.h"
 #include "engine/gui/RectTransform.h"
@@ -107,7 +109,18 @@ void BuildScene(World& world) {
         Label(*b, "Text", labels[i], 48, {1, 1, 1, 1}, {300, 110}, {0, 0})->node().AddComponent<Outline>();
     }
 
-    Node* grid = Element(*canvas, "Grid", {600, 260}, {0, -380});
+    // The name field, focused, with an input method's composition at the caret.
+    Node* nameNode = Element(*canvas, "nameInput", {420, 70}, {0, -240});
+    nameNode->AddComponent<Image>()->color = {1, 1, 1, 0.9f};
+    auto* field = nameNode->AddComponent<InputField>();
+    Text* shown = Label(*nameNode, "Text", "", 40, {0.1f, 0.1f, 0.2f, 1}, {400, 70}, {0, 0});
+    shown->alignment = TextAnchor::MiddleLeft;
+    field->textComponent = shown;
+    field->SetText("Player 王");
+    field->ActivateInputField();
+    Input::Of(world).PushComposition("li");
+
+    Node* grid = Element(*canvas, "Grid", {600, 260}, {0, -420});
     auto* g = grid->AddComponent<GridLayoutGroup>();
     g->cellSize = {180, 120};
     g->spacing = {30, 20};
