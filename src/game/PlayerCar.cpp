@@ -230,7 +230,9 @@ void PlayerCar::ChangePalyerCarModel() {
 
 void PlayerCar::ChangePalyerCarSkin(bool next) {
     int id = (SaveManager::Instance ? SaveManager::Instance->playerCarID : carModelID) + (next ? 1 : -1);
-    if (id > GameConfig::carModelCount) id = 1;
+    // Stepping forward past the last lobby model wraps to the first; stepping
+    // back from a garage model above it just goes down by one.
+    if (next && id > GameConfig::carModelCount) id = 1;
     else if (id <= 0) id = GameConfig::carModelCount;
     if (SaveManager::Instance) SaveManager::Instance->SavePlayerCarID(id);
     carModelID = id;

@@ -1,0 +1,270 @@
+// The computer-driven car's decisions and the player's steering, camera and kill tip.
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "data/CarInfoItem.h"
+#include "data/CarLevelItem.h"
+#include "data/SaveManager.h"
+#include "engine/core/Node.h"
+#include "engine/core/Random.h"
+#include "engine/core/Space.h"
+#include "engine/nav/NavAgent.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/render/Camera.h"
+#include "engine/render/TextMesh3D.h"
+#include "game/AICar.h"
+#include "game/CarsController.h"
+#include "game/GameConfig.h"
+#include "game/GameFixture.h"
+#include "game/GameManager.h"
+#include "game/PlayerCar.h"
+#include "ui/UIManager.h"
+
+namespace {
+
+using game_test::ArenaShape;
+using game_test::GameFixture;
+
+AICar* Ai(GameFixture& f, size_t i) { return f.controller()->cars[i]->GetComponent<AICar>(); }
+
+void StartRound(GameFixture& f) {
+    f.PressPlay();
+    ASSERT_TRUE(f.RunUntil([&] { return f.gm->gameState == GameStatePlaying; }, 10.0));
+}
+
+// --- the computer-driven car -----------------------------------------------------------------
+
+TEST(AICar, ChaseProbabilityFollowsThePlayersLevel) {
+    struct Case { int level; float probability; };
+    for (const Case k : {Case{1, 0.1f}, Case{35, 0.78f}}) {
+        GameFixture f;
+        f.save->SavePlayerLevel(k.level);
+        StartRound(f);
+        EXPECT_NEAR(Ai(f, 0)->aiFollowProbability, k.probability, 1e-6f) << k.level;
+        const float t = Ai(f, 0)->nextAiFollowTime;
+        EXPECT_TRUE(t == 2.f || t == 3.f || t == 4.f) << t;
+        EXPECT_TRUE(Ai(f, 0)->leftLife == 1 || Ai(f, 0)->leftLife == 2);
+    }
+}
+
+TEST(AICar, DrivesThroughItsAgentOnceThePlayStarts) {
+    GameFixture f;
+    f.PressPlay();
+    ASSERT_TRUE(f.RunUntil([&] { return f.gm->gameState == GameStateReadying; }, 2.0));
+    f.Seconds(2.0);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_TRUE(f.controller()->cars[i]->activeSelf()) << "active within 1.9 s of the countdown";
+        EXPECT_FALSE(Ai(f, i)->navAgent->enabled()) << "no driving during the countdown";
+    }
+    ASSERT_TRUE(f.RunUntil([&] { return f.gm->gameState == GameStatePlaying; }, 2.0));
+    const glm::vec3 before = f.controller()->cars[0]->position();
+    f.Seconds(1.5);
+    AICar* ai = Ai(f, 0);
+    EXPECT_TRUE(ai->navAgent->enabled() || ai->disableAuto || ai->willDie);
+    EXPECT_FLOAT_EQ(ai->navAgent->acceleration, 800.f);
+    EXPECT_FLOAT_EQ(ai->navAgent->angularSpeed, 400.f);
+    EXPECT_GT(glm::length(f.controller()->cars[0]->position() - before), 1.f);
+}
+
+TEST(AICar, WithThreeLiveCarsAWandererHuntsAtOnce) {
+    ArenaShape a;
+    a.placeholders = {{-3.f, 0.f, 3.f}, {3.f, 0.f, 3.f}};
+    GameFixture f({a, a});
+    f.save->SavePlayerLevel(1);
+    StartRound(f);
+    f.Frame();
+    AICar* ai = Ai(f, 0);
+    EXPECT_EQ(ai->nextAiMoveType, AICarMoveTypeFollow) << "three live cars: hunt";
+    ASSERT_TRUE(ai->target);
+    EXPECT_NE(ai->target.get(), &ai->node());
+}
+
+// A contact from the player's car, delivered as the physics would.
+void BumpedByPlayer(GameFixture& f, AICar* ai) {
+    engine::ContactEvent e;
+    e.other = f.controller()->playerCar.get();
+    static_cast<engine::Behaviour*>(ai)->OnContactBegin(e);
+}
+
+TEST(AICar, FinalDuelNeverFleesOtherwiseFleesFourTimesInTen) {
+    {
+        ArenaShape a;
+        a.placeholders = {{-3.f, 0.f, 3.f}};
+        GameFixture f({a, a});
+        StartRound(f);
+        AICar* ai = Ai(f, 0);
+        for (int i = 0; i < 50; ++i) {
+            ai->target = f.controller()->playerCar;
+            BumpedByPlayer(f, ai);
+            ASSERT_TRUE(ai->target) << "duel with the living player: no flight";
+        }
+    }
+    {
+        GameFixture f;
+        StartRound(f);
+        AICar* ai = Ai(f, 0);
+        int fled = 0;
+        for (int i = 0; i < 200; ++i) {
+            ai->target = f.controller()->playerCar;
+            BumpedByPlayer(f, ai);
+            fled += ai->target == nullptr;
+        }
+        EXPECT_GT(fled, 55);
+        EXPECT_LT(fled, 105);
+        EXPECT_FALSE(ai->navAgent->enabled()) << "a push stops the agent";
+        EXPECT_FLOAT_EQ(ai->navAgent->speed, 0.f);
+    }
+}
+
+TEST(AICar, NamePlateFacesTheCameraAndKeepsItsSize) {
+    GameFixture f;
+    StartRound(f);
+    AICar* ai = Ai(f, 0);
+    ai->node().SetLocalScale(glm::vec3(1.f));
+    ai->node().SetLocalEulerAngles({0.f, 130.f, 0.f});
+    f.Frame();
+    engine::Node* plate = ai->infoNode.get();
+    const engine::Camera* cam = engine::Camera::main();
+    const glm::vec3 world = engine::QuatToEuler(plate->rotation());
+    EXPECT_NEAR(world.x, engine::QuatToEuler(cam->node().rotation()).x, 0.05f);
+    EXPECT_NEAR(std::fmod(world.y + 360.f, 360.f) < 180.f ? world.y : world.y - 360.f, 0.f, 0.05f) << "no yaw in the world";
+    EXPECT_FLOAT_EQ(plate->localScale().x, 0.5f);
+    EXPECT_FLOAT_EQ(plate->localPosition().y, 1.4f);
+    EXPECT_EQ(ai->nameNode->GetComponent<engine::TextMesh3D>()->text, ai->carInfoItem->Name);
+}
+
+// --- the player's car ------------------------------------------------------------------------
+
+TEST(PlayerCar, DragDirectionSetsTheHeading) {
+    GameFixture f;
+    StartRound(f);
+    PlayerCar* p = f.player();
+    struct Case { glm::vec3 d; float heading; };
+    for (const Case k : {Case{{0.f, 1.f, 0.f}, 0.f}, Case{{1.f, 0.f, 0.f}, 0.f}, Case{{1.f, 1.f, 0.f}, 45.f},
+                         Case{{0.f, -1.f, 0.f}, 180.f}, Case{{-1.f, -0.0001f, 0.f}, 270.f}}) {
+        p->node().SetEulerAngles({0.f, 0.f, 0.f});
+        p->DoRotate(k.d);
+        EXPECT_NEAR(p->node().eulerAngles().y, k.heading, 0.05f) << k.d.x << "," << k.d.y;
+    }
+    p->node().SetEulerAngles({0.f, 90.f, 0.f});
+    f.Seconds(0.2);
+    const glm::vec3 v = p->node().GetComponent<engine::RigidBody>()->velocity();
+    EXPECT_NEAR(v.z, 0.f, 0.05f);
+    EXPECT_GT(v.x, 1.f) << "drives along heading 90";
+    EXPECT_NEAR(v.y, 0.f, 1e-3f);
+}
+
+TEST(PlayerCar, LobbySpinStopsWhileDraggedAndResumesAfter) {
+    GameFixture f;
+    PlayerCar* p = f.player();
+    const float h0 = p->node().eulerAngles().y;
+    f.Seconds(0.5);
+    EXPECT_NEAR(engine::DeltaAngle(h0, p->node().eulerAngles().y), 30.f, 1.5f) << "60 degrees a second";
+    f.gm->RotatePlayerCar({0.f, -1.f, 0.f});
+    f.Seconds(0.5);
+    EXPECT_NEAR(p->node().eulerAngles().y, 180.f, 0.05f);
+    f.gm->RotateEndPlayerCar();
+    f.Seconds(0.5);
+    EXPECT_NEAR(p->node().eulerAngles().y, 210.f, 1.5f);
+}
+
+TEST(PlayerCar, CountdownSwingsTheCameraToThePlayViewAndPlayFollows) {
+    GameFixture f;
+    PlayerCar* p = f.player();
+    engine::Node* cam = &engine::Camera::main()->node();
+    const glm::vec3 car = p->node().position();
+    EXPECT_NEAR(cam->position().y, 5.f, 1e-4f) << "lobby close view";
+    EXPECT_NEAR(cam->position().z, car.z - 5.f * std::tan(glm::radians(56.f)) + 2.f, 1e-3f);
+    StartRound(f);
+    f.Frame();
+    const glm::vec3 expected = car + p->offsetForTests();
+    EXPECT_NEAR(p->offsetForTests().y, 40.f, 1e-3f);
+    EXPECT_NEAR(p->offsetForTests().z, -40.f * std::tan(glm::radians(24.f)) + 2.f, 1e-3f);
+    EXPECT_NEAR(glm::length(cam->position() - (p->node().position() + p->offsetForTests())), 0.f, 1e-3f);
+    (void)expected;
+    EXPECT_NEAR(cam->eulerAngles().x, 66.f, 0.05f);
+}
+
+TEST(PlayerCar, KillTipShowsThePointsAndHidesTwoSecondsAfterTheLatestKill) {
+    for (GameMode mode : {GameModeNormal, GameModeArena1}) {
+        GameFixture f;
+        StartRound(f);
+        f.gm->gameMode = mode;
+        PlayerCar* p = f.player();
+        f.controller()->cars[0]->SetActive(true);
+        AICar* victim = Ai(f, 0);
+        victim->scoreNumber = 2;
+        victim->lastCollisionCar = &p->node();
+        victim->CarWillExit();
+        engine::Node* tip = p->killTipNode.get();
+        ASSERT_TRUE(tip->activeSelf());
+        EXPECT_EQ(tip->GetComponent<engine::TextMesh3D>()->text, mode == GameModeArena1 ? "+1" : "+3");
+        EXPECT_EQ(f.gm->GetKillNum(), 1);
+        f.Seconds(1.5);
+        AICar* second = Ai(f, 1);
+        second->lastCollisionCar = &p->node();
+        second->CarWillExit();
+        f.Seconds(1.9);
+        EXPECT_TRUE(tip->activeSelf()) << "2 s from the second kill, not the first";
+        f.Seconds(0.2);
+        EXPECT_FALSE(tip->activeSelf());
+        EXPECT_EQ(f.gm->GetKillNum(), 2);
+    }
+}
+
+TEST(PlayerCar, LobbyArrowsWrapOnlyAboveTwelve) {
+    struct Case { int from; bool next; int to; };
+    for (const Case k : {Case{12, true, 1}, Case{1, false, 12}, Case{20, false, 19}, Case{20, true, 1}, Case{5, true, 6}}) {
+        GameFixture f;
+        f.save->SavePlayerCarID(k.from);
+        f.gm->ChangePlayerCarSkin(k.next);
+        EXPECT_EQ(f.save->playerCarID, k.to) << k.from << (k.next ? " next" : " previous");
+        EXPECT_EQ(f.player()->carModelID, k.to);
+    }
+}
+
+TEST(PlayerCar, KillerNameIsRecordedWhenThePlayerFalls) {
+    GameFixture f;
+    StartRound(f);
+    PlayerCar* p = f.player();
+    f.controller()->cars[0]->SetActive(true);
+    p->lastCollisionCar = f.controller()->cars[0];
+    p->CarWillExit();
+    ASSERT_NE(f.gm->GetKillerName(), nullptr);
+    EXPECT_EQ(*f.gm->GetKillerName(), Ai(f, 0)->carInfoItem->Name);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PlayerCar, WaitingForRevivalShowsTheMarkerAndComesBackWhereItFellWithoutATouch) {
+    GameFixture f;
+    f.gm->gameMode = GameModeArena1;
+    f.gm->leftTime = GameConfig::arenaTime;
+    f.gm->SetPlayerLeftLife(2);
+    f.ui->hasReady = true;
+    ASSERT_TRUE(f.RunUntil([&] { return f.gm->gameState == GameStatePlaying; }, 10.0));
+    PlayerCar* p = f.player();
+    p->CarWillExit();
+    ASSERT_TRUE(f.RunUntil([&] { return p->waitingRevive; }, 5.0));
+    engine::Node* marker = p->reviveMarkerForTests();
+    ASSERT_NE(marker, nullptr);
+    EXPECT_FLOAT_EQ(marker->localScale().x, 15.f / 20.f);
+    const glm::vec3 chosen = p->revivePosition;
+    engine::Node* cam = &engine::Camera::main()->node();
+    EXPECT_NEAR(cam->position().x, chosen.x, 1e-3f);
+    EXPECT_NEAR(cam->position().y, 40.f, 1e-3f);
+    EXPECT_NEAR(cam->position().z, chosen.z - 40.f * std::tan(glm::radians(24.f)), 1e-3f);
+
+    ASSERT_TRUE(f.RunUntil([&] { return !p->waitingRevive; }, 3.5));
+    EXPECT_NEAR(p->node().position().x, chosen.x, 1e-3f);
+    EXPECT_NEAR(p->node().position().z, chosen.z, 1e-3f);
+    EXPECT_EQ(f.gm->PlayerLeftLife(), 1);
+    f.Frame();
+    EXPECT_EQ(p->reviveMarkerForTests(), nullptr);
+    EXPECT_NEAR(p->offsetForTests().y + p->node().position().y, 40.f, 1e-3f) << "back to the follow view";
+}
+
+}  // namespace
