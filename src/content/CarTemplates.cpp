@@ -1,6 +1,6 @@
 #include "content/CarTemplates.h"
 
-#include "content/CarBehaviours.h"
+#include "content/GameAttachments.h"
 #include "content/Effects.h"
 #include "content/Props.h"
 #include "content/Visuals.h"

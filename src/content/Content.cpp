@@ -4,6 +4,7 @@
 #include "content/CarModels.h"
 #include "content/CarTemplates.h"
 #include "content/Effects.h"
+#include "content/MainScene.h"
 #include "content/Sprites.h"
 
 namespace content {
@@ -14,6 +15,7 @@ void RegisterAll() {
     RegisterCarTemplates();
     RegisterEffects();
     RegisterArenas();
+    RegisterMainScene();
 }
 
 }  // namespace content

@@ -77,14 +77,14 @@ struct Probe : engine::Behaviour {
     std::vector<float> exitHeights;
     bool drive = false;
     engine::RigidBody* rb = nullptr;
-    engine::Node* car = nullptr;
+    engine::NodeHandle car;   // the world may tear the car down before this probe
     void FixedUpdate() override {
         if (drive) rb->SetVelocity({7.f, 0.f, 0.f});
     }
     void OnTriggerEnter(const engine::TriggerEvent& e) override { entered.push_back(e.other->tag()); }
     void OnTriggerExit(const engine::TriggerEvent& e) override {
         exited.push_back(e.other->tag());
-        exitHeights.push_back(car->position().y);
+        exitHeights.push_back(car ? car->position().y : 0.f);
     }
 };
 
