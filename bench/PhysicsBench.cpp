@@ -1,17 +1,21 @@
 // One physics step of a round in full swing: N cars driving on an island,
 // turning, bumping into each other and kept on the island by steering back
 // towards its middle, each with its exit marker inside the island's volume.
+// The island is built as the arenas build theirs: a round triangle-mesh
+// ground and a volume of stacked mesh sheets.
 #include <cmath>
 
 #include <benchmark/benchmark.h>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Mesh.h"
 #include "engine/core/Node.h"
 #include "engine/core/Random.h"
 #include "engine/core/Space.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 
@@ -35,6 +39,35 @@ public:
     }
 };
 
+// Fans of the outline at each height; with sides when a solid is wanted.
+engine::MeshPtr Disc(float radius, std::initializer_list<float> heights, bool sides) {
+    constexpr int kSegments = 48;
+    auto m = std::make_shared<engine::Mesh>();
+    for (float y : heights) {
+        const auto mid = std::uint32_t(m->positions.size());
+        m->positions.push_back({0.f, y, 0.f});
+        for (int i = 0; i < kSegments; ++i) {
+            const float a = 6.2831853f * float(i) / kSegments;
+            m->positions.push_back({radius * std::cos(a), y, radius * std::sin(a)});
+        }
+        for (int i = 0; i < kSegments; ++i)
+            m->indices.insert(m->indices.end(), {mid, mid + 1 + std::uint32_t(i), mid + 1 + std::uint32_t((i + 1) % kSegments)});
+    }
+    if (sides) {
+        const auto top = std::uint32_t(m->positions.size());
+        for (int i = 0; i < kSegments; ++i) {
+            const float a = 6.2831853f * float(i) / kSegments;
+            m->positions.push_back({radius * std::cos(a), 0.f, radius * std::sin(a)});
+            m->positions.push_back({radius * std::cos(a), -2.f, radius * std::sin(a)});
+        }
+        for (int i = 0; i < kSegments; ++i) {
+            const std::uint32_t a = top + 2 * std::uint32_t(i), b = top + 2 * std::uint32_t((i + 1) % kSegments);
+            m->indices.insert(m->indices.end(), {a, a + 1, b + 1, a, b + 1, b});
+        }
+    }
+    return m;
+}
+
 engine::Node* Car(engine::World& world, const glm::vec3& at, float edge) {
     engine::Node* n = world.CreateNode("car");
     n->SetTag("Car");
@@ -48,7 +81,8 @@ engine::Node* Car(engine::World& world, const glm::vec3& at, float edge) {
     capsule->direction = 2;
     capsule->center = {0.f, 0.3f, 0.f};
     auto* exit = n->CreateChild("Exit")->AddComponent<engine::BoxCollider>();
-    exit->size = glm::vec3(0.1f);
+    exit->size = {0.1f, 0.3f, 0.1f};
+    exit->center = {0.f, 0.15f, -0.6f};
     exit->SetTrigger(true);
     auto* d = n->AddComponent<Driver>();
     d->edge = edge;
@@ -64,18 +98,18 @@ void PhysicsStep(benchmark::State& state) {
     const int perRow = int(std::ceil(std::sqrt(float(n))));
     const float spacing = 2.f;
     const float half = 0.5f * spacing * float(perRow) + 2.f;
+    const float radius = half * 1.42f;   // the grid of starts fits inside
     engine::Node* island = world.CreateNode("island");
-    island->SetPosition({0.f, -0.5f, 0.f});
-    island->AddComponent<engine::BoxCollider>()->size = {2.f * half, 1.f, 2.f * half};
+    island->AddComponent<engine::MeshCollider>()->mesh = Disc(radius, {0.f}, true);
     engine::Node* map = world.CreateNode("Map");
     map->SetTag("Map");
-    auto* volume = map->AddComponent<engine::BoxCollider>();
-    volume->size = {2.f * half, 2.f, 2.f * half};
+    auto* volume = map->AddComponent<engine::MeshCollider>();
+    volume->mesh = Disc(radius, {0.05f, 0.25f, 0.45f, 0.65f, 0.85f}, false);
     volume->SetTrigger(true);
     for (int i = 0; i < n; ++i) {
         const float x = (float(i % perRow) - 0.5f * float(perRow - 1)) * spacing;
         const float z = (float(i / perRow) - 0.5f * float(perRow - 1)) * spacing;
-        Car(world, {x, 0.f, z}, half - 1.5f);
+        Car(world, {x, 0.f, z}, half - 1.f);
     }
     for (int i = 0; i < 100; ++i) world.Frame(engine::World::kFixedDeltaTime);   // settled and driving
     for (auto _ : state) world.Frame(engine::World::kFixedDeltaTime);

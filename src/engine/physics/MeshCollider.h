@@ -25,6 +25,7 @@ private:
     // The tree over the triangles is built once per mesh; a scale change only
     // wraps it anew.
     mutable MeshPtr builtFrom_;
+    mutable std::vector<std::uint32_t> indices_;   // the mesh's, less triangles with broken indices
     mutable std::unique_ptr<btTriangleIndexVertexArray> triangles_;
     mutable std::shared_ptr<btBvhTriangleMeshShape> tree_;
 };

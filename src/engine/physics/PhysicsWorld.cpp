@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <functional>
 
+#include <BulletCollision/CollisionShapes/btTriangleShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 
 #include "engine/core/Node.h"
@@ -100,6 +101,12 @@ bool AllConvex(const btCollisionObject* o) {
     return ForEachConvex(o, [](const btConvexShape*, const btTransform&, int) {});
 }
 
+bool IsMesh(const btCollisionObject* o) {
+    const int type = o->getCollisionShape()->getShapeType();
+    return type == SCALED_TRIANGLE_MESH_SHAPE_PROXYTYPE || type == TRIANGLE_MESH_SHAPE_PROXYTYPE ||
+           type == EMPTY_SHAPE_PROXYTYPE;
+}
+
 // Distance between two convex shapes, negative when they overlap. A trigger
 // needs no penetration depth, so the costly depth search is skipped.
 float ConvexDistance(const btConvexShape* a, const btTransform& ta, const btConvexShape* b, const btTransform& tb) {
@@ -108,6 +115,58 @@ float ConvexDistance(const btConvexShape* a, const btTransform& ta, const btConv
     if (guess.fuzzyZero()) guess.setValue(1.f, 0.f, 0.f);
     if (btGjkEpaSolver2::Distance(a, ta, b, tb, guess, r)) return r.distance - a->getMargin() - b->getMargin();
     return -1.f;
+}
+
+// Separating axes of a triangle and a box (centre c, half extents h): the
+// box's three, the triangle's plane and the nine edge-by-axis crossings.
+bool TriangleTouchesBox(const btVector3* v, const btVector3& c, const btVector3& h) {
+    const btVector3 p[3] = {v[0] - c, v[1] - c, v[2] - c};
+    auto apart = [&](const btVector3& axis) {
+        const float r = h.x() * std::abs(axis.x()) + h.y() * std::abs(axis.y()) + h.z() * std::abs(axis.z());
+        const float a = axis.dot(p[0]), b = axis.dot(p[1]), d = axis.dot(p[2]);
+        return std::min({a, b, d}) > r || std::max({a, b, d}) < -r;
+    };
+    static const btVector3 kAxes[3] = {{1.f, 0.f, 0.f}, {0.f, 1.f, 0.f}, {0.f, 0.f, 1.f}};
+    for (const btVector3& u : kAxes)
+        if (apart(u)) return false;
+    const btVector3 edges[3] = {p[1] - p[0], p[2] - p[1], p[0] - p[2]};
+    if (apart(edges[0].cross(edges[1]))) return false;
+    for (const btVector3& e : edges)
+        for (const btVector3& u : kAxes)
+            if (apart(u.cross(e))) return false;
+    return true;
+}
+
+// The closest a convex shape (in the mesh's frame) comes to the triangles
+// under its box, stopping at the first overlap. The box test first: the
+// boxes of long thin triangles overlap far more than the triangles do.
+struct NearestTriangle : btTriangleCallback {
+    const btConvexShape* shape;
+    btTransform where;
+    btVector3 centre, half;
+    float best = FLT_MAX;
+    void processTriangle(btVector3* v, int, int) override {
+        if (best < 0.f || !TriangleTouchesBox(v, centre, half)) return;
+        btTriangleShape triangle(v[0], v[1], v[2]);
+        triangle.setMargin(0.f);
+        best = std::min(best, ConvexDistance(shape, where, &triangle, btTransform::getIdentity()));
+    }
+};
+
+float MeshDistance(const btCollisionObject* mesh, const btConvexShape* shape, const btTransform& world) {
+    auto* concave = static_cast<const btConcaveShape*>(mesh->getCollisionShape());
+    NearestTriangle near;
+    near.shape = shape;
+    near.where = mesh->getWorldTransform().inverse() * world;
+    btVector3 lo, hi;
+    shape->getAabb(near.where, lo, hi);
+    const btVector3 reach(kKeepDistance, kKeepDistance, kKeepDistance);
+    lo -= reach;
+    hi += reach;
+    near.centre = 0.5f * (lo + hi);
+    near.half = 0.5f * (hi - lo);
+    concave->processAllTriangles(&near, lo, hi);
+    return near.best;
 }
 
 // One side of a touching pair as the reports name it.
@@ -204,22 +263,34 @@ struct PhysicsWorld::Impl {
         auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
         auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
         const bool trigger = TagOf(o0).kind == ObjectTag::Kind::Trigger || TagOf(o1).kind == ObjectTag::Kind::Trigger;
-        if (trigger && AllConvex(o0) && AllConvex(o1)) {
-            if (d.needsCollision(o0, o1)) static_cast<Dispatcher&>(d).impl->TestTrigger(o0, o1);
-            return;
+        if (trigger) {
+            const bool mesh0 = IsMesh(o0), mesh1 = IsMesh(o1);
+            if (mesh0 && mesh1) return;   // two meshes never meet
+            if ((mesh0 || AllConvex(o0)) && (mesh1 || AllConvex(o1))) {
+                if (d.needsCollision(o0, o1)) static_cast<Dispatcher&>(d).impl->TestTrigger(o0, o1, mesh0, mesh1);
+                return;
+            }
         }
         btCollisionDispatcher::defaultNearCallback(pair, d, info);
     }
 
-    void TestTrigger(const btCollisionObject* o0, const btCollisionObject* o1) {
+    void TestTrigger(const btCollisionObject* o0, const btCollisionObject* o1, bool mesh0, bool mesh1) {
         float best = FLT_MAX;
         int c0 = -1, c1 = -1;
-        ForEachConvex(o0, [&](const btConvexShape* s0, const btTransform& w0, int i0) {
-            ForEachConvex(o1, [&](const btConvexShape* s1, const btTransform& w1, int i1) {
-                const float d = ConvexDistance(s0, w0, s1, w1);
-                if (d < best) best = d, c0 = i0, c1 = i1;
+        if (mesh0 || mesh1) {
+            const btCollisionObject* mesh = mesh0 ? o0 : o1;
+            ForEachConvex(mesh0 ? o1 : o0, [&](const btConvexShape* s, const btTransform& w, int i) {
+                const float d = best < 0.f ? best : MeshDistance(mesh, s, w);
+                if (d < best) best = d, (mesh0 ? c1 : c0) = i;
             });
-        });
+        } else {
+            ForEachConvex(o0, [&](const btConvexShape* s0, const btTransform& w0, int i0) {
+                ForEachConvex(o1, [&](const btConvexShape* s1, const btTransform& w1, int i1) {
+                    const float d = ConvexDistance(s0, w0, s1, w1);
+                    if (d < best) best = d, c0 = i0, c1 = i1;
+                });
+            });
+        }
         if (best > kKeepDistance) return;
         Touch t{{1, TagOf(o0).id, TagOf(o1).id}, best, nullptr, c0, c1, o0, o1};
         if (t.key.lo > t.key.hi) {
