@@ -10,6 +10,7 @@
 #include "engine/nav/IslandMesh.h"
 #include "engine/nav/NavSystem.h"
 #include "engine/nav/Terrain.h"
+#include "engine/render/MeshFactory.h"
 #include "game/LocalNavMeshBuilder.h"
 #include "game/NavMeshSourceTag.h"
 #include "support/TestWorld.h"
@@ -143,6 +144,38 @@ TEST(NavMeshSourceTag, CollectsMeshesThenTerrainsAndSkipsWhatIsGone) {
     ASSERT_EQ(sources.size(), 2u);
     EXPECT_EQ(sources[0].sourceMesh, meshOnly->GetComponent<engine::MeshFilter>()->mesh);
     EXPECT_EQ(sources[1].shape, engine::NavMeshBuildSourceShape::Terrain);
+}
+
+// The arenas' layout: an extruded outline under the map node whose scale the
+// controller shrinks, the builder on a child tracking the map.
+TEST(LocalNavMeshBuilder, AShrinkingExtrudedIslandIsRebuiltByRescaling) {
+    testing_support::TestWorld tw;
+    Node* map = tw.world.CreateNode("Map");
+    Node* ground = map->CreateChild("Ground");
+    ground->SetLocalPosition({0.f, -2.f, 0.f});
+    std::vector<glm::vec2> outline;
+    for (int i = 0; i < 40; ++i) outline.emplace_back(12.f * std::cos(0.157f * float(i)), 9.f * std::sin(0.157f * float(i)));
+    ground->AddComponent<engine::MeshFilter>()->mesh = engine::MeshFactory::Extrude(outline, 2.f);
+    ground->AddComponent<NavMeshSourceTag>();
+    auto* builder = map->CreateChild("NavMeshBuilder")->AddComponent<LocalNavMeshBuilder>();
+    builder->m_Tracked = map;
+    engine::NavMeshHit hit;
+    ASSERT_TRUE(engine::NavSystem::Of(tw.world).SamplePosition({10.f, 1.f, 0.f}, hit, 1.5f));
+    EXPECT_NEAR(hit.position.y, 0.f, 0.07f);
+
+    int reused = 0;
+    for (int step = 1; step <= 10; ++step) {
+        const float s = 1.f - 0.015f * float(step);
+        map->SetLocalScale({s, 1.f, s});
+        builder->disableDymicNavMesh = false;
+        builder->updateTimeAdd = builder->updateTimeDuration;
+        tw.Frames(2);
+        reused += builder->m_NavMesh->mesh()->rescaled();
+    }
+    EXPECT_EQ(reused, 10);
+    // The edge along x is now at 12 × 0.85 = 10.2, less the border.
+    EXPECT_TRUE(engine::NavSystem::Of(tw.world).SamplePosition({10.f, 0.f, 0.f}, hit, 0.1f));
+    EXPECT_FALSE(engine::NavSystem::Of(tw.world).SamplePosition({10.8f, 0.f, 0.f}, hit, 0.5f));
 }
 
 }  // namespace
