@@ -2,9 +2,11 @@
 // and runs the world headless or in a window.
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
@@ -12,18 +14,24 @@
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/core/WorldRunner.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screenshot.h"
+#include "engine/render/Window.h"
 
 namespace {
 struct Options {
     bool headless = false;
     double seconds = 3.0;
+    bool secondsGiven = false;   // a window runs until closed unless told otherwise
+    std::string screenshot;
+    int frames = 30;
     unsigned long long seed = 0;
     bool seeded = false;
     std::string dataDir;
 };
 
 void Usage() {
-    std::puts("usage: splashderby [--headless] [--seconds S] [--seed N] [--data-dir DIR]");
+    std::puts("usage: splashderby [--headless] [--seconds S] [--seed N] [--data-dir DIR] [--screenshot FILE.png [--frames N]]");
 }
 
 bool Parse(int argc, char** argv, Options& o) {
@@ -34,13 +42,72 @@ bool Parse(int argc, char** argv, Options& o) {
             return argv[++i];
         };
         if (a == "--headless") o.headless = true;
-        else if (a == "--seconds") { auto v = value("--seconds"); if (!v) return false; o.seconds = std::atof(v); }
+        else if (a == "--seconds") { auto v = value("--seconds"); if (!v) return false; o.seconds = std::atof(v); o.secondsGiven = true; }
+        else if (a == "--screenshot") { auto v = value("--screenshot"); if (!v) return false; o.screenshot = v; }
+        else if (a == "--frames") {
+            auto v = value("--frames");
+            if (!v) return false;
+            o.frames = std::atoi(v);
+            if (o.frames < 1) { std::fprintf(stderr, "splashderby: --frames needs a whole number of at least 1\n"); return false; }
+        }
         else if (a == "--seed") { auto v = value("--seed"); if (!v) return false; o.seed = std::strtoull(v, nullptr, 10); o.seeded = true; }
         else if (a == "--data-dir") { auto v = value("--data-dir"); if (!v) return false; o.dataDir = v; }
         else if (a == "--help" || a == "-h") { Usage(); std::exit(0); }
         else { std::fprintf(stderr, "splashderby: unknown option %s\n", argv[i]); Usage(); return false; }
     }
     return true;
+}
+// Renders a fixed number of frames at the fixed frame time, so the same
+// command gives the same picture, and writes the last one.
+int RunScreenshot(engine::World& world, engine::Window& window, const Options& opt) {
+    for (int i = 0; i < opt.frames; ++i) {
+        window.PumpEvents(world);
+        world.Frame(engine::WorldRunner::kDefaultFrameTime);
+        if (i + 1 < opt.frames) window.Present();
+    }
+    std::vector<unsigned char> rgba;
+    int w = 0, h = 0;
+    window.ReadPixels(rgba, w, h);
+    window.Present();
+    if (!engine::WritePng(opt.screenshot, rgba, w, h)) return 1;
+    std::fprintf(stderr, "splashderby: wrote %s (%d x %d, frame %d)\n", opt.screenshot.c_str(), w, h, opt.frames);
+    return 0;
+}
+
+int RunWindowed(engine::World& world, engine::Window& window, const Options& opt) {
+    world.AddSystem<engine::Renderer>(window);
+    if (!opt.screenshot.empty()) return RunScreenshot(world, window, opt);
+    engine::WorldRunner runner(world);
+    bool drawn = false;
+    // Each turn shows the frame drawn last, then gathers input for the next.
+    runner.RunRealtime([&] {
+        if (drawn) window.Present();
+        drawn = true;
+        if (!window.PumpEvents(world)) return false;
+        return !(opt.secondsGiven && world.time() >= opt.seconds);
+    }, 0);
+    return 0;
+}
+
+// On a desktop without a display SDL would fall back to an invisible
+// off-screen window; the game is better off headless then. Elsewhere (phones)
+// and when a video driver is named explicitly, SDL decides.
+bool DisplayAvailable() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
+        if (const char* v = std::getenv(var); v && *v) return true;
+    return false;
+#else
+    return true;
+#endif
+}
+
+void RunHeadless(engine::World& world, const Options& opt) {
+    engine::WorldRunner runner(world);
+    std::fprintf(stderr, "splashderby: running the headless world for %.1f s\n", opt.seconds);
+    runner.RunSeconds(opt.seconds);
+    std::fprintf(stderr, "splashderby: %llu frames, %.2f s simulated\n",
+                 static_cast<unsigned long long>(world.frameCount()), world.time());
 }
 }  // namespace
 
@@ -51,13 +118,29 @@ int main(int argc, char** argv) {
     engine::Random::Seed(opt.seeded ? opt.seed : std::random_device{}());
     engine::PreferenceStore::OpenShared(engine::DataDirectory());
 
-    engine::World world;
-    engine::WorldRunner runner(world);
-    std::fprintf(stderr, "splashderby: running the headless world for %.1f s (the playable game comes with later work)\n",
-                 opt.seconds);
-    runner.RunSeconds(opt.seconds);
-    std::fprintf(stderr, "splashderby: %llu frames, %.2f s simulated\n",
-                 static_cast<unsigned long long>(world.frameCount()), world.time());
+    // The window is opened first and closed last: the world's renderer needs its GL context.
+    std::unique_ptr<engine::Window> window;
+    if (!opt.headless) {
+        std::string error = "no display";
+        if (DisplayAvailable()) window = engine::Window::Open({}, error);
+        if (!window) {
+            if (!opt.screenshot.empty()) {
+                std::fprintf(stderr, "splashderby: --screenshot needs a window: %s\n", error.c_str());
+                return 1;
+            }
+            std::fprintf(stderr, "splashderby: no window (%s); running headless\n", error.c_str());
+        }
+    } else if (!opt.screenshot.empty()) {
+        std::fprintf(stderr, "splashderby: --screenshot draws in a window and cannot be combined with --headless\n");
+        return 2;
+    }
+    int rc = 0;
+    {
+        engine::World world;
+        if (window) rc = RunWindowed(world, *window, opt);
+        else RunHeadless(world, opt);
+    }
+    window.reset();
     engine::PreferenceStore::CloseShared();
-    return 0;
+    return rc;
 }

@@ -34,10 +34,11 @@ void World::Frame(float dt) {
     ++frame_;
     deltaTime_ = dt;
     time_ += dt;
-    for (auto& s : systems_) s->BeginFrame(*this);
+    // Systems are walked by index everywhere: one may add another (X::Of) meanwhile.
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->BeginFrame(*this);
 
     // 1. Input first, so this frame's updates see this frame's touches.
-    for (auto& s : systems_) s->DispatchInput(*this);
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->DispatchInput(*this);
 
     // 2. Physics at its own fixed rate; a long frame catches up a bounded
     //    number of steps rather than spiralling.
@@ -49,7 +50,7 @@ void World::Frame(float dt) {
         const size_t n = behaviours_.size();
         for (size_t i = 0; i < n; ++i)
             if (Behaviour* b = behaviours_[i]; b && b->started_ && b->isActiveAndEnabled()) b->FixedUpdate();
-        for (auto& s : systems_) s->FixedStep(*this, kFixedDeltaTime);
+        for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep(*this, kFixedDeltaTime);
         inFixedStep_ = false;
         fixedTime_ += kFixedDeltaTime;
         accumulator_ -= kFixedDeltaTime;
@@ -77,7 +78,7 @@ void World::Frame(float dt) {
     }
 
     // 7. Drawing sees the frame's final state.
-    for (auto& s : systems_) s->Draw(*this);
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Draw(*this);
 
     // 8. Destroys last: anything earlier in the frame may still hold the node.
     CarryOutDestroys();
@@ -256,7 +257,7 @@ void World::DestroyTree(Node& n) {
             b->destroyed_ = true;
         }
         tweens_->Kill(*x);
-        for (auto& s : systems_) s->NodeDestroyed(*x);
+        for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->NodeDestroyed(*x);
     }
     for (Node* x : order)
         for (auto& b : x->behaviours_) Unregister(b.get());

@@ -346,6 +346,8 @@ struct Renderer::Impl {
     glm::vec2 seaSize{0.f};
     unsigned frame = 0;
     Stats stats;
+    RenderScene empty;                  // stands in for a world that has no drawables yet
+    RenderScene* current = &empty;      // this frame's
 
     // Scratch, kept between frames so the steady state does not allocate.
     std::vector<Camera*> cameras;
@@ -666,8 +668,8 @@ void Renderer::Impl::EnsureSea(const SeaSurface& s) {
     seaIndexCount = GLsizei(idx.size());
 }
 
-void Renderer::Impl::SetLighting(const Program& p, World& world, const glm::mat4& lightViewProj, bool hasShadow) {
-    RenderScene& scene = RenderScene::Of(world);
+void Renderer::Impl::SetLighting(const Program& p, World&, const glm::mat4& lightViewProj, bool hasShadow) {
+    RenderScene& scene = *current;
     const DirectionalLight* sun = scene.sun();
     const AmbientLight* amb = scene.ambient();
     const glm::vec3 dir = sun ? sun->direction() : glm::normalize(glm::vec3(0.3f, -1.f, 0.4f));
@@ -691,7 +693,7 @@ void Renderer::Impl::SetLighting(const Program& p, World& world, const glm::mat4
 // Renders the casters' depth as the sun sees a square around where the main
 // camera looks, and returns that view's matrix for the lit passes.
 glm::mat4 Renderer::Impl::ShadowPass(World& world, Renderer& r) {
-    RenderScene& scene = RenderScene::Of(world);
+    RenderScene& scene = *current;
     const DirectionalLight* sun = scene.sun();
     if (!r.shadows || !sun || !sun->castShadows) return glm::mat4(1.f);
     EnsureShadowMap(std::clamp(r.shadowMapSize, 128, 4096));
@@ -773,8 +775,8 @@ void Renderer::Impl::AddQuad(const glm::vec3& centre, const glm::vec3& right, co
     AddQuadCorners(c, uv0, uv1, color);
 }
 
-void Renderer::Impl::CollectTransparent(World& world, Camera& cam, const glm::mat4& view) {
-    RenderScene& scene = RenderScene::Of(world);
+void Renderer::Impl::CollectTransparent(World&, Camera& cam, const glm::mat4& view) {
+    RenderScene& scene = *current;
     quads.clear();
     items.clear();
     const glm::quat camRot = cam.node().rotation();
@@ -891,7 +893,7 @@ void Renderer::Impl::DrawCamera(World& world, Camera& cam, const glm::mat4& ligh
     }
     const glm::mat4 view = cam.ViewMatrix();
     const glm::mat4 viewProj = cam.ProjectionMatrix(px.aspect()) * view;
-    RenderScene& scene = RenderScene::Of(world);
+    RenderScene& scene = *current;
 
     // Opaque meshes.
     glEnable(GL_DEPTH_TEST);
@@ -1014,12 +1016,16 @@ void Renderer::Draw(World& world) {
     Impl& m = *impl_;
     ++m.frame;
     m.stats = Stats{};
+    // Registering the drawables' list here would add a system while the world
+    // walks its systems; a world without one has nothing to draw anyway.
+    m.current = world.GetSystem<RenderScene>() ? &RenderScene::Of(world) : &m.empty;
+    RenderScene& scene = *m.current;
     // Texts may bring new characters: the atlas grows before anything is drawn.
-    for (const TextMesh3D* t : RenderScene::Of(world).texts()) FontAtlas::Shared().Require(t->text);
+    for (const TextMesh3D* t : scene.texts()) FontAtlas::Shared().Require(t->text);
     m.UpdateFont();
 
     const glm::mat4 lightViewProj = m.ShadowPass(world, *this);
-    const bool hasShadow = m.shadowTex && shadows && RenderScene::Of(world).sun() && RenderScene::Of(world).sun()->castShadows;
+    const bool hasShadow = m.shadowTex && shadows && scene.sun() && scene.sun()->castShadows;
 
     m.cameras.clear();
     for (Camera* c : Camera::allCameras())
