@@ -135,9 +135,8 @@ void DebugGMUI::HideItems() {
 }
 
 void DebugGMUI::ShowMessage(const std::string& text) {
-    message_ = text;
     if (!text.empty()) Debuger::LogWarning("DebugGMUI", text);
     if (!messageObj) return;
-    if (auto* label = messageObj->GetComponent<engine::Text>()) label->SetText(text);
+    if (auto* label = messageObj->GetComponentInChildren<engine::Text>(true)) label->SetText(text);
     messageObj->SetActive(!text.empty());
 }

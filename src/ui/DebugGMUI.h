@@ -35,8 +35,6 @@ public:
     static constexpr int kMinLevel = 1;
     static constexpr int kMaxLevel = 35;
 
-    const std::string& messageForTests() const { return message_; }
-
 protected:
     void Start() override;
 
@@ -49,6 +47,4 @@ private:
     // The input's number, or nothing after a message saying why not.
     bool ReadNumber(const engine::NodeHandle& input, int& value);
     void ShowMessage(const std::string& text);
-
-    std::string message_;
 };

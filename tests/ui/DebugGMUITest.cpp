@@ -88,6 +88,11 @@ struct DebugPanelTest : ::testing::Test, game_test::GameFixture {
         ASSERT_TRUE(finger.Tap(action)) << action;
     }
     std::string Tip() const { return panel->levelTipObj->GetComponent<engine::Text>()->text; }
+    // What the panel shows beside its toggle; empty while the message is hidden.
+    std::string Message() const {
+        engine::Node* m = panel->messageObj.get();
+        return m->activeInHierarchy() ? m->GetComponentInChildren<engine::Text>()->text : "";
+    }
 };
 
 TEST_F(DebugPanelTest, TheToggleOpensAndClosesTheItemsFilledWithTheSavedValues) {
@@ -118,7 +123,7 @@ TEST_F(DebugPanelTest, AnEmptyInputOnlyHidesTheItems) {
         Enter(row[0], "", row[1]);
         Frame();
         EXPECT_FALSE(ItemsShown()) << row[1];
-        EXPECT_TRUE(panel->messageForTests().empty()) << row[1];
+        EXPECT_EQ(Message(), "") << row[1];
     }
     EXPECT_EQ(gm->sceneForTests(), scene.get()) << "the round loop was restarted";
     EXPECT_EQ(&Lobby()->node(), lobby.get()) << "the screens were rebuilt";
@@ -188,9 +193,8 @@ TEST_F(DebugPanelTest, ValuesTheGameCannotUseAreRefusedWithAMessageAndNothingSav
         Enter(c.field, c.text, c.action);
         Frame();
         EXPECT_FALSE(ItemsShown()) << c.text;
-        EXPECT_FALSE(panel->messageForTests().empty()) << c.text;
-        EXPECT_TRUE(panel->messageObj->activeInHierarchy()) << c.text;
-        EXPECT_NE(panel->messageForTests().find(c.text), std::string::npos) << panel->messageForTests();
+        EXPECT_NE(Message().find(c.text), std::string::npos) << "the message names the value: " << Message();
+        EXPECT_NE(Message().find("nothing saved"), std::string::npos) << Message();
     }
     EXPECT_EQ(save->scenesIndex, 0);
     EXPECT_EQ(save->playerLevel, 1);
@@ -203,7 +207,7 @@ TEST_F(DebugPanelTest, ValuesTheGameCannotUseAreRefusedWithAMessageAndNothingSav
 
     // The next opening starts clean.
     ASSERT_TRUE(finger.Tap("OpenDebug"));
-    EXPECT_FALSE(panel->messageObj->activeInHierarchy());
+    EXPECT_EQ(Message(), "");
 }
 
 TEST_F(DebugPanelTest, TheWinControlActsOnlyDuringPlay) {
