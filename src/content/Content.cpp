@@ -3,6 +3,7 @@
 #include "content/Arenas.h"
 #include "content/CarModels.h"
 #include "content/CarTemplates.h"
+#include "content/DebugPanel.h"
 #include "content/Effects.h"
 #include "content/MainScene.h"
 #include "content/Sprites.h"
@@ -16,6 +17,7 @@ void RegisterAll() {
     RegisterEffects();
     RegisterArenas();
     RegisterMainScene();
+    RegisterDebugPanel();
 }
 
 }  // namespace content
