@@ -19,7 +19,9 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/SphereCollider.h"
+#include "content/Effects.h"
 #include "engine/render/MeshFactory.h"
+#include "engine/render/SeaSurface.h"
 #include "game/LocalNavMeshBuilder.h"
 #include "game/NavMeshSourceTag.h"
 #include "scenery/SharkController.h"
@@ -211,7 +213,13 @@ void BuildOcean(engine::Node& ocean, const Design& d, const ArenaLayout& l) {
     ocean.SetLocalScale({l.oceanScale, 1.f, l.oceanScale});
     engine::Node* sea = ocean.CreateChild("Sea");
     sea->SetLocalPosition({0.f, kSeaLevel, 0.f});
-    ShowMesh(*sea, engine::MeshFactory::Plane({40.f, 40.f}, 1, Colour(0x2C9BD6)), glm::vec4(1.f), false);
+    auto* surface = sea->AddComponent<engine::SeaSurface>();
+    surface->size = {40.f, 40.f};
+    // The node's scale stretches the sea across, not up: lengths and speeds
+    // are given in node units so the waves look the same round every island.
+    surface->waveHeight = 0.2f;
+    surface->waveLength = 9.f / l.oceanScale;
+    surface->waveSpeed = 1.1f / l.oceanScale;
     engine::Node* die = ocean.CreateChild("OceanDie");
     die->SetTag("OceanDie");
     auto* box = die->AddComponent<engine::BoxCollider>();
@@ -234,6 +242,7 @@ void BuildShark(engine::Node& root, const Design& d) {
     swim->a = Radius(d, kPi / 2.f) + 4.f;   // a runs along z
     swim->b = Radius(d, 0.f) + 4.f;
     swim->angleSpeed = 0.35f;
+    swim->tailPrefab = SharkTrailPrefab();
     MeshChild(*shark, "Body", SharkMesh());
 }
 

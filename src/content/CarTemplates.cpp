@@ -8,7 +8,10 @@
 #include "engine/core/Resources.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/nav/NavAgent.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextMesh3D.h"
 
 namespace content {
 namespace {
@@ -27,7 +30,7 @@ engine::Node& CarNode(engine::Node& root) {
     return root;
 }
 
-CarPrefabs Prefabs() { return {CarBodyPrefab(), nullptr, nullptr, nullptr}; }
+CarPrefabs Prefabs() { return {CarBodyPrefab(), CollisionPrefab(), TailPrefab(), RevivePrefab()}; }
 
 }  // namespace
 
@@ -57,12 +60,20 @@ engine::TemplatePtr CarBodyPrefab() {
 engine::TemplatePtr AICarPrefab() {
     static const engine::TemplatePtr t = engine::MakeTemplate("AICar", [](engine::Node& root) {
         CarNode(root);
+        root.AddComponent<engine::NavAgent>()->stoppingDistance = 0.1f;
+        // The plate is laid out for a car at scale 0.5: the driver's code turns
+        // it to the camera's pitch and keeps its size as the car grows.
         AICarNodes nodes;
         nodes.infoNode = root.CreateChild("Info");
         nodes.nameNode = nodes.infoNode->CreateChild("Name");
         nodes.nameNode->SetLocalPosition({0.f, 3.3f, 0.f});
+        auto* text = nodes.nameNode->AddComponent<engine::TextMesh3D>();
+        text->characterSize = 0.9f;
+        text->outlineColor = {0.1f, 0.12f, 0.2f, 0.9f};
         nodes.countryNode = nodes.infoNode->CreateChild("Country");
-        nodes.countryNode->SetLocalPosition({0.f, 4.3f, 0.f});
+        nodes.countryNode->SetLocalPosition({0.f, 4.35f, 0.f});
+        auto* flag = nodes.countryNode->AddComponent<engine::SpriteRenderer>();
+        flag->size = {1.2f, 0.8f};
         AttachAICar(root, Prefabs(), nodes);
     });
     return t;
@@ -74,6 +85,12 @@ engine::TemplatePtr PlayerCarPrefab() {
         PlayerCarNodes nodes;
         nodes.killTipNode = root.CreateChild("KillTip");
         nodes.killTipNode->SetLocalPosition({0.f, 4.f, 0.f});
+        // The car scales the tip by 0.05 over its own scale: 24 here is a text
+        // 1.2 units high in the world at any car size.
+        auto* tip = nodes.killTipNode->AddComponent<engine::TextMesh3D>();
+        tip->characterSize = 24.f;
+        tip->color = {1.f, 0.86f, 0.2f, 1.f};
+        tip->outlineColor = {0.55f, 0.2f, 0.f, 1.f};
         nodes.killTipNode->SetActive(false);
         nodes.arrowObj = MeshChild(root, "Arrow", ArrowMesh(), glm::vec4(1.f), false);
         nodes.arrowObj->SetLocalPosition({0.f, 3.4f, 0.f});

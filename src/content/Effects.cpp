@@ -9,6 +9,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Resources.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleEmitter.h"
 
 namespace content {
 namespace {
@@ -33,7 +34,80 @@ engine::MeshPtr ReviveRangeMesh() {
     return mesh;
 }
 
+
+engine::ParticleEmitter& Emitter(engine::Node& n, engine::ParticleKind kind) {
+    return *n.AddComponent<engine::ParticleEmitter>(kind);
+}
+
+engine::TemplatePtr Effect(const char* name, void (*build)(engine::Node&)) {
+    return engine::MakeTemplate(name, build);
+}
+
 }  // namespace
+
+engine::TemplatePtr TailPrefab() {
+    static const engine::TemplatePtr t = Effect("Tail", [](engine::Node& root) {
+        auto& e = Emitter(root, engine::ParticleKind::Trail);
+        e.settings.rate = 6.f;   // mostly laid by distance, so a car standing still leaves little
+        e.settings.lifetime = 0.45f;
+        e.settings.startSize = 0.35f;
+        e.settings.startColor = {1.f, 1.f, 1.f, 0.65f};
+    });
+    return t;
+}
+
+engine::TemplatePtr CollisionPrefab() {
+    static const engine::TemplatePtr t = Effect("Collision", [](engine::Node& root) {
+        auto& e = Emitter(root, engine::ParticleKind::Burst);
+        e.settings.burst = 14;
+        e.settings.startColor = {1.f, 0.95f, 0.35f, 1.f};   // yellow stars
+        e.settings.endColor = {1.f, 0.6f, 0.2f, 0.f};
+        e.settings.maxSpin = 400.f;
+    });
+    return t;
+}
+
+engine::TemplatePtr RevivePrefab() {
+    static const engine::TemplatePtr t = Effect("Revive", [](engine::Node& root) {
+        auto& e = Emitter(root, engine::ParticleKind::Ring);
+        e.settings.startColor = {0.55f, 0.95f, 1.f, 0.95f};
+        engine::Node* glow = root.CreateChild("Glow");
+        ShowMesh(*glow, ReviveRangeMesh(), glm::vec4(1.f), false);
+        glow->SetLocalScale(glm::vec3(0.35f));
+        glow->GetComponent<engine::MeshRenderer>()->lit = false;
+    });
+    return t;
+}
+
+engine::TemplatePtr VictoryPrefab() {
+    static const engine::TemplatePtr t = Effect("Victory", [](engine::Node& root) {
+        auto& e = Emitter(root, engine::ParticleKind::Confetti);
+        e.settings.loop = true;
+        e.settings.duration = 1.2f;
+    });
+    return t;
+}
+
+engine::TemplatePtr DropPrefab() {
+    static const engine::TemplatePtr t = Effect("Drop", [](engine::Node& root) {
+        auto& e = Emitter(*root.CreateChild("bo"), engine::ParticleKind::Splash);
+        e.playOnAwake = false;   // the frog starts it with each replay
+        e.settings.burst = 18;
+        e.settings.speed = 4.f;
+    });
+    return t;
+}
+
+engine::TemplatePtr SharkTrailPrefab() {
+    static const engine::TemplatePtr t = Effect("SharkTrail", [](engine::Node& root) {
+        root.SetLocalPosition({0.f, 1.6f, 0.f});   // at the surface, over the swimming body
+        auto& e = Emitter(root, engine::ParticleKind::Trail);
+        e.settings.lifetime = 1.2f;
+        e.settings.startSize = 0.6f;
+        e.settings.startColor = {0.92f, 0.98f, 1.f, 0.8f};
+    });
+    return t;
+}
 
 engine::TemplatePtr ReviveRangePrefab() {
     static const engine::TemplatePtr t = engine::MakeTemplate("ReviveRange", [](engine::Node& root) {
@@ -43,6 +117,10 @@ engine::TemplatePtr ReviveRangePrefab() {
     return t;
 }
 
-void RegisterEffects() { engine::Resources::RegisterTemplate("Prefab/Game/ReviveRange", ReviveRangePrefab()); }
+void RegisterEffects() {
+    engine::Resources::RegisterTemplate("Prefab/Game/ReviveRange", ReviveRangePrefab());
+    for (auto t : {TailPrefab(), CollisionPrefab(), RevivePrefab(), VictoryPrefab(), DropPrefab(), SharkTrailPrefab()})
+        engine::Resources::RegisterTemplate("Prefab/Effect/" + t->name, t);
+}
 
 }  // namespace content

@@ -11,7 +11,13 @@ namespace content {
 constexpr float kReviveRangeRadius = 5.1639778f;   // sqrt(15) / (15 / 20)
 
 engine::TemplatePtr ReviveRangePrefab();   // "Prefab/Game/ReviveRange"
+engine::TemplatePtr TailPrefab();          // a short trail behind a driving car
+engine::TemplatePtr CollisionPrefab();     // a burst of stars where two cars bump
+engine::TemplatePtr RevivePrefab();        // a ring where a car lands
+engine::TemplatePtr VictoryPrefab();       // confetti over the winner, played when its node shows
+engine::TemplatePtr DropPrefab();          // the frog's splash: child "bo" with an emitter
+engine::TemplatePtr SharkTrailPrefab();    // foam behind the shark
 
-void RegisterEffects();
+void RegisterEffects();   // "Prefab/Game/ReviveRange" and "Prefab/Effect/<name>"
 
 }  // namespace content

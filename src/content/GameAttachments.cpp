@@ -1,21 +1,58 @@
-// The game's car classes, the round manager, the screens and the victory
-// camera are not part of the build yet: until they are, the templates and
-// the main scene carry everything else. Their owners attach them here, with
-// the template values passed in.
+// The game's behaviours on the content's templates and main scene, with the
+// values a scene editor would have set on them.
 #include "content/GameAttachments.h"
 
+#include "game/AICar.h"
+#include "game/CarExit.h"
+#include "game/GameManager.h"
+#include "game/PlayerCar.h"
+#include "ui/UIManager.h"
+
 namespace content {
+namespace {
+void SetPrefabs(Car& car, const CarPrefabs& p) {
+    car.carPrefab = p.carPrefab;
+    car.collisionPrefab = p.collisionPrefab;
+    car.tailPrefab = p.tailPrefab;
+    car.revivePrefab = p.revivePrefab;
+}
+}  // namespace
 
-void AttachAICar(engine::Node&, const CarPrefabs&, const AICarNodes&) {}
+void AttachAICar(engine::Node& car, const CarPrefabs& prefabs, const AICarNodes& nodes) {
+    auto* ai = car.AddComponent<AICar>();
+    SetPrefabs(*ai, prefabs);
+    ai->infoNode = nodes.infoNode;
+    ai->nameNode = nodes.nameNode;
+    ai->countryNode = nodes.countryNode;
+}
 
-void AttachPlayerCar(engine::Node&, const CarPrefabs&, const PlayerCarNodes&) {}
+void AttachPlayerCar(engine::Node& car, const CarPrefabs& prefabs, const PlayerCarNodes& nodes) {
+    auto* player = car.AddComponent<PlayerCar>();
+    SetPrefabs(*player, prefabs);
+    player->killTipNode = nodes.killTipNode;
+    player->arrowObj = nodes.arrowObj;
+}
 
-void AttachCarExit(engine::Node&) {}
+void AttachCarExit(engine::Node& exit) { exit.AddComponent<CarExit>(); }
 
-void AttachRoundManager(engine::Node&, const RoundManagerValues&) {}
+void AttachRoundManager(engine::Node& node, const RoundManagerValues& v) {
+    auto* gm = node.AddComponent<GameManager>();
+    gm->levelScenes = v.levelScenes;
+    gm->aiCarPrefab = v.aiCarPrefab;
+    gm->playerCarPrefab = v.playerCarPrefab;
+    gm->victoryCm = v.victoryCm;
+    gm->PlayerCountryCode = v.PlayerCountryCode;
+    gm->mapScaleRate = v.mapScaleRate;
+    gm->arenaMapScaleRateAdd = v.arenaMapScaleRateAdd;
+    gm->mapMinScale = v.mapMinScale;
+}
 
-void AttachScreenManager(engine::Node&) {}
+// The panels, the garage node, the steering surface and the overlay are the
+// screens' templates; they are set on the manager here once they exist.
+void AttachScreenManager(engine::Node& node) { node.AddComponent<UIManager>(); }
 
+// The victory camera's behaviour comes with the result screens; until then the
+// confetti, which plays whenever its node is shown, does the whole effect.
 void AttachVictoryCamera(engine::Node&, engine::Node&) {}
 
 }  // namespace content

@@ -8,6 +8,7 @@
 #include "ads/MyAppStart.h"
 #include "content/Arenas.h"
 #include "content/CarTemplates.h"
+#include "content/Effects.h"
 #include "content/GameAttachments.h"
 #include "data/DebugerGUI.h"
 #include "data/SaveManager.h"
@@ -63,7 +64,7 @@ engine::TemplatePtr MainScenePrefab() {
         root.CreateChild("Ambient Light")->AddComponent<engine::AmbientLight>();
 
         engine::Node* victory = root.CreateChild("VictoryCamera");
-        engine::Node* confetti = victory->CreateChild("Confetti");
+        engine::Node* confetti = engine::BuildChild(*victory, *VictoryPrefab());
         confetti->SetLocalPosition({0.f, 6.f, 0.f});
         victory->SetActive(false);   // switched on for the victory step only
         AttachVictoryCamera(*victory, *confetti);

@@ -96,11 +96,16 @@ TEST_F(CarTemplates, ACarDrivenOffTheEdgeLeavesTheIslandAndReachesTheOcean) {
     const int arena = 0;
     tw.world.Instantiate(*content::MakeArenaScene(arena));
     const float edge = content::IslandRadiusAt(arena, 0.f);
-    engine::Node* car = tw.world.Instantiate(*content::AICarPrefab(), {edge - 3.f, 0.f, 0.f}, glm::quat(1, 0, 0, 0));
+    // The car node as the templates make it, without the driver's behaviour.
+    engine::Node* car = tw.world.CreateNode("Car");
+    car->SetLocalScale(glm::vec3(content::kCarStartScale));
+    car->SetPosition({edge - 3.f, 0.f, 0.f});
+    auto* rb = car->AddComponent<engine::RigidBody>();
+    rb->SetAngularFactor(glm::vec3(0.f));
     engine::Node* body = tw.world.Instantiate(*content::CarBodyPrefab(), car);
     auto* carProbe = car->AddComponent<Probe>();
     auto* exitProbe = body->Find("Exit")->AddComponent<Probe>();
-    carProbe->rb = car->GetComponent<engine::RigidBody>();
+    carProbe->rb = rb;
     carProbe->car = exitProbe->car = car;
 
     tw.Seconds(1.0);

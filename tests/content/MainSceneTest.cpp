@@ -4,7 +4,11 @@
 
 #include "content/Content.h"
 #include "content/MainScene.h"
+#include "content/Arenas.h"
 #include "data/SaveManager.h"
+#include "game/CarsController.h"
+#include "game/GameManager.h"
+#include "ui/UIManager.h"
 #include "engine/core/Node.h"
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
@@ -36,6 +40,38 @@ TEST(MainScene, StartsWithItsManagersCameraAndLights) {
     EXPECT_EQ(&engine::Camera::main()->node(), root->Find("Main Camera"));
     EXPECT_FALSE(root->Find("VictoryCamera")->activeSelf());
     tw.world.DestroyImmediate(root);
+    engine::Resources::Clear();
+}
+
+// The whole content under the game's own round loop: the lobby builds an
+// arena with its cars, the player's car puts on its model, and once a round
+// starts the computer-driven cars drive over the island's navigation mesh.
+TEST(MainScene, ARoundPlaysOnTheContent) {
+    testing_support::TestWorld tw;
+    content::RegisterAll();
+    tw.world.Instantiate(*engine::Resources::LoadTemplate("Scene/Main"));
+    tw.Frames(2);
+    ASSERT_NE(GameManager::Instance, nullptr);
+    engine::Node* arena = GameManager::Instance->sceneForTests();
+    ASSERT_NE(arena, nullptr);
+    CarsController* cc = GameManager::Instance->carsControllerForTests();
+    ASSERT_NE(cc, nullptr);
+    const int index = SaveManager::Instance->scenesIndex;
+    ASSERT_EQ(cc->cars.size(), content::Arena(index).aiStarts.size() + 1);
+    engine::Node* player = cc->cars.back().get();
+    ASSERT_NE(player, nullptr);
+    EXPECT_NE(player->FindInDescendants("Box001"), nullptr) << "the player's car wears its model in the lobby";
+
+    UIManager::Instance->hasReady = true;
+    ASSERT_TRUE(tw.Until([] { return GameManager::Instance->gameState == GameStatePlaying; }, 10.0));
+    std::vector<glm::vec3> starts;
+    for (auto& c : cc->cars) starts.push_back(c->position());
+    tw.Seconds(3.0);
+    int moved = 0;
+    for (size_t i = 0; i + 1 < cc->cars.size(); ++i)
+        if (engine::Node* c = cc->cars[i].get(); c && glm::distance(c->position(), starts[i]) > 2.f) ++moved;
+    EXPECT_GE(moved, int(cc->cars.size() - 1) / 2) << "computer-driven cars drive";
+    EXPECT_GT(glm::distance(player->position(), starts.back()), 2.f) << "the player's car drives ahead";
     engine::Resources::Clear();
 }
 
