@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "content/DebugPanel.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/PreferenceStore.h"
@@ -28,10 +29,11 @@ struct Options {
     unsigned long long seed = 0;
     bool seeded = false;
     std::string dataDir;
+    bool debugPanel = false;     // the testers' panel, opened by its corner control
 };
 
 void Usage() {
-    std::puts("usage: splashderby [--headless] [--seconds S] [--seed N] [--data-dir DIR] [--screenshot FILE.png [--frames N]]");
+    std::puts("usage: splashderby [--headless] [--seconds S] [--seed N] [--data-dir DIR] [--debug-panel] [--screenshot FILE.png [--frames N]]");
 }
 
 bool Parse(int argc, char** argv, Options& o) {
@@ -52,6 +54,7 @@ bool Parse(int argc, char** argv, Options& o) {
         }
         else if (a == "--seed") { auto v = value("--seed"); if (!v) return false; o.seed = std::strtoull(v, nullptr, 10); o.seeded = true; }
         else if (a == "--data-dir") { auto v = value("--data-dir"); if (!v) return false; o.dataDir = v; }
+        else if (a == "--debug-panel") o.debugPanel = true;
         else if (a == "--help" || a == "-h") { Usage(); std::exit(0); }
         else { std::fprintf(stderr, "splashderby: unknown option %s\n", argv[i]); Usage(); return false; }
     }
@@ -137,6 +140,7 @@ int main(int argc, char** argv) {
     int rc = 0;
     {
         engine::World world;
+        if (opt.debugPanel) world.Instantiate(*content::DebugPanelTemplate());
         if (window) rc = RunWindowed(world, *window, opt);
         else RunHeadless(world, opt);
     }

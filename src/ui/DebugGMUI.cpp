@@ -18,6 +18,10 @@ namespace {
 int ArenaCount() { return GameManager::Instance ? int(GameManager::Instance->levelScenes.size()) : 0; }
 
 std::string ArenaRangeText() { return "0~" + std::to_string(ArenaCount() - 1); }
+
+// The panel may be put up before (or without) the game's managers, e.g. by a
+// command-line switch over a scene still loading: then its items act on nothing.
+bool ManagersReady() { return SaveManager::Instance && GameManager::Instance && UIManager::Instance; }
 }  // namespace
 
 void DebugGMUI::Start() {
@@ -46,6 +50,7 @@ void DebugGMUI::LevelChangeAction() {
         ShowMessage("Arena index " + std::to_string(index) + " is outside " + ArenaRangeText() + ": nothing saved");
         return;
     }
+    if (!ManagersReady()) return;
     SaveManager::Instance->SaveScenesIndex(index);
     GameManager::Instance->DebugReload();
 }
@@ -59,6 +64,7 @@ void DebugGMUI::PlayerLevelChangeAction() {
                     std::to_string(kMaxLevel) + ": nothing saved");
         return;
     }
+    if (!ManagersReady()) return;
     SaveManager::Instance->SavePlayerLevel(level);
     GameManager::Instance->DebugReload();
 }
@@ -66,7 +72,7 @@ void DebugGMUI::PlayerLevelChangeAction() {
 void DebugGMUI::PlayerCoinAction() {
     HideItems();
     int coins = 0;
-    if (!ReadNumber(coinObj, coins)) return;
+    if (!ReadNumber(coinObj, coins) || !ManagersReady()) return;
     SaveManager::Instance->SaveCoinCount(coins);
     UIManager::Instance->DebugDestoryAllUI();
     UIManager::Instance->UpdateGameState(GameManager::Instance->gameState);
@@ -74,6 +80,7 @@ void DebugGMUI::PlayerCoinAction() {
 
 void DebugGMUI::DeleteAllData() {
     HideItems();
+    if (!ManagersReady()) return;
     engine::PreferenceStore::Shared().DeleteAll();
     engine::PreferenceStore::Shared().Save();
     GameManager::Instance->DebugReload();
