@@ -58,6 +58,7 @@ void AICar::FixedUpdate() {
     GameManager* gm = GameManager::Instance;
     CarsController* controller = carsController.get();
     engine::NavAgent* agent = navAgent.get();
+    if (!gm) return;   // outside a round (a template on its own): nothing to drive for
     if (willDie) {
         Car::FixedUpdate();
         return;
