@@ -7,6 +7,7 @@
 #include "content/Effects.h"
 #include "content/MainScene.h"
 #include "content/Sprites.h"
+#include "content/UiPanels.h"
 
 namespace content {
 
@@ -16,6 +17,7 @@ void RegisterAll() {
     RegisterCarTemplates();
     RegisterEffects();
     RegisterArenas();
+    RegisterUiPanels();
     RegisterMainScene();
     RegisterDebugPanel();
 }

@@ -1,0 +1,27 @@
+#include "ui/ResultUI.h"
+
+#include <string>
+
+#include "game/GameManager.h"
+#include "ui/UIManager.h"
+#include "ui/UiText.h"
+
+void ResultUI::Awake() {
+    GameManager* game = GameManager::Instance;
+    const int rank = game ? game->GetRank() : 1;
+    const int kills = game ? game->GetKillNum() : 0;
+    ui_text::Set(rankText, std::to_string(rank));
+    ui_text::Set(killText, std::to_string(kills));
+    if (rank != 1) {
+        ui_text::SetActive(continueBtn, false);
+        Invoke([this] { DelayShowContinueBtn(); }, kContinueDelay);
+    }
+}
+
+void ResultUI::ContinueAction() {
+    if (UIManager::Instance) UIManager::Instance->hasContinue = true;
+}
+
+void ResultUI::RewardAction() {}
+
+void ResultUI::DelayShowContinueBtn() { ui_text::SetActive(continueBtn, true); }

@@ -1,0 +1,32 @@
+#pragma once
+// The result screen of a normal round: the player's place and kills. A
+// losing player waits 1.8 s before the continue control appears.
+#include "engine/core/Behaviour.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Node.h"
+
+class ResultUI : public engine::Behaviour {
+public:
+    engine::NodeHandle continueBtn;
+    engine::NodeHandle rewardAdBtn;
+    engine::NodeHandle rankText;      // text
+    engine::NodeHandle killText;      // text
+    engine::NodeHandle killerText;    // never filled: the killer is not named after a round
+    engine::NodeHandle scorePannel;
+    engine::NodeHandle scrollContent;
+    engine::NodeHandle bottomPannel;
+    engine::NodeHandle iconObj;       // coin icon with its count, as the template draws it
+
+    static constexpr float kContinueDelay = 1.8f;
+
+    void ContinueAction();
+    void RewardAction();              // rounds pay no coins: nothing to collect
+    void DelayShowContinueBtn();
+
+protected:
+    void Awake() override;
+
+private:
+    bool waitingReward = false;
+    int iconNum = 0;
+};

@@ -1,0 +1,23 @@
+#include "ui/RewardADUI.h"
+
+#include "engine/core/Node.h"
+#include "game/GameConfig.h"
+#include "game/GameManager.h"
+#include "ui/UIManager.h"
+
+void RewardADUI::CloseAction() {
+    if (UIManager::Instance) UIManager::Instance->CloseRewardView(false);
+}
+
+void RewardADUI::NoAction() { BeginGame(1); }
+
+void RewardADUI::BeginGame(int life) {
+    UIManager* ui = UIManager::Instance;
+    GameManager* game = GameManager::Instance;
+    if (ui) ui->CloseRewardView(true);
+    if (game) {
+        game->SetPlayerLeftLife(life);
+        game->leftTime = GameConfig::arenaTime;
+    }
+    if (ui) ui->hasReady = true;
+}

@@ -1,0 +1,38 @@
+#include "ui/UiText.h"
+
+#include "engine/core/Tween.h"
+#include "engine/gui/Image.h"
+#include "engine/gui/Text.h"
+
+namespace ui_text {
+
+engine::Text* TextOf(engine::Node* node) { return node ? node->GetComponent<engine::Text>() : nullptr; }
+
+void Set(engine::Node* node, const std::string& text) {
+    if (auto* t = TextOf(node)) t->SetText(text);
+}
+
+void Set(const engine::NodeHandle& node, const std::string& text) { Set(node.get(), text); }
+
+void SetColor(engine::Node* node, const glm::vec4& color) {
+    if (auto* t = TextOf(node)) t->color = color;
+}
+
+void SetSprite(engine::Node* node, engine::SpritePtr sprite) {
+    if (auto* image = node ? node->GetComponent<engine::Image>() : nullptr) image->SetSprite(std::move(sprite));
+}
+
+void SetActive(const engine::NodeHandle& node, bool active) {
+    if (node) node->SetActive(active);
+}
+
+glm::vec4 Rgb255(int r, int g, int b) { return {float(r) / 255.f, float(g) / 255.f, float(b) / 255.f, 1.f}; }
+
+void Pop(engine::Node& node) {
+    auto pop = engine::tween::NewSequence(node);
+    pop->Append(engine::tween::Scale(node, 1.2f, 0.2f));
+    pop->Append(engine::tween::Scale(node, 0.95f, 0.1f));
+    pop->Append(engine::tween::Scale(node, 1.f, 0.1f));
+}
+
+}  // namespace ui_text

@@ -1,0 +1,28 @@
+#pragma once
+// Small helpers the screens share for writing to the texts and images that
+// their templates hand them; a missing node or component is skipped.
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Handle.h"
+#include "engine/core/Node.h"
+#include "engine/core/Resources.h"
+
+namespace engine {
+class Text;
+}
+
+namespace ui_text {
+
+engine::Text* TextOf(engine::Node* node);
+void Set(const engine::NodeHandle& node, const std::string& text);
+void Set(engine::Node* node, const std::string& text);
+void SetColor(engine::Node* node, const glm::vec4& color);
+void SetSprite(engine::Node* node, engine::SpritePtr sprite);
+void SetActive(const engine::NodeHandle& node, bool active);
+glm::vec4 Rgb255(int r, int g, int b);
+// Pop and pulse sequences on a node's scale.
+void Pop(engine::Node& node);
+
+}  // namespace ui_text
