@@ -1,6 +1,8 @@
 #include "engine/physics/MeshCollider.h"
 
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
+#include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>
 #include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
 
 #include <algorithm>
@@ -32,6 +34,8 @@ std::unique_ptr<btCollisionShape> MeshCollider::BuildShape(const glm::vec3& scal
             int(m->positions.size()), reinterpret_cast<btScalar*>(const_cast<glm::vec3*>(m->positions.data())),
             int(sizeof(glm::vec3)));
         tree_ = std::make_shared<btBvhTriangleMeshShape>(triangles_.get(), true);
+        edges_ = std::make_unique<btTriangleInfoMap>();
+        btGenerateInternalEdgeInfo(tree_.get(), edges_.get());
         builtFrom_ = m;
     }
     return std::make_unique<btScaledBvhTriangleMeshShape>(tree_.get(), ToBt(scale));

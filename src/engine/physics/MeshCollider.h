@@ -6,6 +6,7 @@
 
 class btBvhTriangleMeshShape;
 class btTriangleIndexVertexArray;
+struct btTriangleInfoMap;
 
 namespace engine {
 
@@ -27,6 +28,7 @@ private:
     mutable MeshPtr builtFrom_;
     mutable std::vector<std::uint32_t> indices_;   // the mesh's, less triangles with broken indices
     mutable std::unique_ptr<btTriangleIndexVertexArray> triangles_;
+    mutable std::unique_ptr<btTriangleInfoMap> edges_;   // which edges are seams inside a flat or convex surface
     mutable std::shared_ptr<btBvhTriangleMeshShape> tree_;
 };
 

@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <functional>
 
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 #include <BulletCollision/CollisionShapes/btTriangleShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 
@@ -25,6 +26,11 @@ enum Group : int {
     kStaticTrigger = 1 << 9,
     kEverything = kBodySolid | kStaticSolid | kBodyTrigger | kStaticTrigger,
 };
+
+// A contact survives this many steps without a point. Even at rest the
+// library now and then finds no point between a body and a mesh for a step
+// (the body then sinks a little and is found again).
+constexpr int kContactGraceSteps = 2;
 
 // A trigger pair lasts while its shapes stay this close, as a contact lasts
 // while the library keeps a point (its breaking threshold).
@@ -169,6 +175,17 @@ float MeshDistance(const btCollisionObject* mesh, const btConvexShape* shape, co
     return near.best;
 }
 
+// A body sliding over a mesh meets the seams between its triangles; a contact
+// there gets an edge's normal and throws the body up (and drops its points for
+// a few steps). The library corrects such normals from the mesh's edge angles.
+// Called for every point added against a mesh object (they carry the flag).
+bool SmoothSeams(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int, const btCollisionObjectWrapper* w1,
+                 int part1, int index1) {
+    (void)w0;
+    btAdjustInternalEdgeContacts(cp, w1, w0, part1, index1, BT_TRIANGLE_CONVEX_DOUBLE_SIDED | BT_TRIANGLE_CONCAVE_DOUBLE_SIDED);
+    return true;
+}
+
 // One side of a touching pair as the reports name it.
 struct Side {
     Handle<Node> collider;   // the collider's node
@@ -184,6 +201,7 @@ struct PairKey {
 struct PairState {
     PairKey key;
     Side lo, hi;
+    int missing = 0;   // steps in a row without a point
 };
 
 // What one manifold says about a pair during this step.
@@ -254,6 +272,7 @@ struct PhysicsWorld::Impl {
         world.setForceUpdateAllAabbs(true);
         world.getPairCache()->setOverlapFilterCallback(&filter);
         dispatcher.impl = this;
+        gContactAddedCallback = &SmoothSeams;
         dispatcher.setNearCallback(&NearCallback);
     }
 
@@ -412,6 +431,8 @@ struct PhysicsWorld::Impl {
             o.setCollisionFlags(o.getCollisionFlags() & ~btCollisionObject::CF_NO_CONTACT_RESPONSE);
             o.forceActivationState(ACTIVE_TAG);
         }
+        if (IsMesh(&o)) o.setCollisionFlags(o.getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
+        else o.setCollisionFlags(o.getCollisionFlags() & ~btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
         world.addCollisionObject(&o, group, mask);
         s.inWorld = true;
         InsertById(owned, &c);
@@ -556,9 +577,10 @@ struct PhysicsWorld::Impl {
             float minDistance = touches[i].minDistance;
             while (j < touches.size() && touches[j].key == touches[i].key) minDistance = std::min(minDistance, touches[j++].minDistance);
             const PairKey key = touches[i].key;
-            while (old < pairs.size() && pairs[old].key < key) EndPair(pairs[old++], exits);
+            while (old < pairs.size() && pairs[old].key < key) Missing(pairs[old++], next, exits);
             if (old < pairs.size() && pairs[old].key == key) {
                 next.push_back(pairs[old++]);
+                next.back().missing = 0;
             } else if (minDistance <= kBeginDistance) {
                 const Touch& t = touches[i];
                 PairState p{key, SideOf(TagOf(t.objLo), t.childLo), SideOf(TagOf(t.objHi), t.childHi)};
@@ -573,15 +595,16 @@ struct PhysicsWorld::Impl {
             }
             i = j;
         }
-        while (old < pairs.size()) EndPair(pairs[old++], exits);
+        while (old < pairs.size()) Missing(pairs[old++], next, exits);
         pairs.swap(next);
         reports.clear();
         for (auto* group : {&exits, &enters, &contacts})
             for (auto& r : *group) reports.push_back(std::move(r));
     }
 
-    static void EndPair(const PairState& p, std::vector<Report>& exits) {
+    static void Missing(PairState& p, std::vector<PairState>& next, std::vector<Report>& exits) {
         if (p.key.kind == 1) AddTriggerReports(Report::Exit, p, exits);
+        else if (++p.missing <= kContactGraceSteps) next.push_back(std::move(p));
     }
 
     // Both sides hear of a trigger pair, on the collider's node and on its

@@ -173,3 +173,35 @@ TEST_F(PhysicsFixture, AnIslandShrinkingEveryStepKeepsACarStandingAndTouchingOnc
     }, 5.0));
     EXPECT_EQ(exitLog->Count("exit", volume), 1);
 }
+
+namespace {
+// An island's top as an extruded outline makes it: a fan of long thin triangles.
+engine::MeshPtr Fan(float radius, int segments) {
+    auto m = std::make_shared<engine::Mesh>();
+    m->positions.push_back({0.f, 0.f, 0.f});
+    for (int i = 0; i < segments; ++i) {
+        const float a = 6.2831853f * float(i) / float(segments);
+        m->positions.push_back({radius * std::cos(a), 0.f, radius * std::sin(a)});
+    }
+    for (int i = 0; i < segments; ++i)
+        m->indices.insert(m->indices.end(), {0u, 1u + std::uint32_t(i), 1u + std::uint32_t((i + 1) % segments)});
+    return m;
+}
+}  // namespace
+
+TEST_F(PhysicsFixture, ACarDrivingAcrossTheSeamsOfAMeshIslandStaysLevelAndTouchesItOnce) {
+    Node* island = world.CreateNode("island");
+    island->AddComponent<engine::MeshFilter>()->mesh = Fan(8.f, 24);
+    island->AddComponent<engine::MeshCollider>();
+    Node* car = Car("car", {-6.f, 0.f, 0.3f}, 90.f);
+    auto* log = car->AddComponent<Recorder>();
+    Steps(5);
+    for (int i = 0; i < 200; ++i) {   // through the middle, where every seam meets
+        Rb(car)->SetVelocity({6.f, 0.f, 0.f});
+        Steps(1);
+        ASSERT_NEAR(car->position().y, 0.f, 0.006f) << "at x " << car->position().x;
+        if (car->position().x > 6.f) break;
+    }
+    EXPECT_GT(car->position().x, 6.f);
+    EXPECT_EQ(log->Count("contact", island), 1);
+}
