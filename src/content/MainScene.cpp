@@ -60,8 +60,8 @@ engine::TemplatePtr MainScenePrefab() {
 
         engine::Node* sun = root.CreateChild("Directional Light");
         sun->SetLocalEulerAngles({55.f, -35.f, 0.f});
-        sun->AddComponent<engine::DirectionalLight>();
-        root.CreateChild("Ambient Light")->AddComponent<engine::AmbientLight>();
+        sun->AddComponent<engine::DirectionalLight>()->intensity = kSunIntensity;
+        root.CreateChild("Ambient Light")->AddComponent<engine::AmbientLight>()->intensity = kAmbientIntensity;
 
         engine::Node* victory = root.CreateChild("VictoryCamera");
         engine::Node* confetti = engine::BuildChild(*victory, *VictoryPrefab());

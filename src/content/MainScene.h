@@ -12,6 +12,11 @@ namespace content {
 int CallingCodeForLocale(std::string_view locale);
 int SystemCallingCode();   // from LC_ALL, LC_MESSAGES or LANG, the first one set
 
+// The scene's light: a warm sun and a soft sky, balanced so that the bright
+// flat colours of the content stay saturated.
+constexpr float kSunIntensity = 0.8f;
+constexpr float kAmbientIntensity = 0.6f;
+
 engine::TemplatePtr MainScenePrefab();   // "Scene/Main"
 
 void RegisterMainScene();
