@@ -205,3 +205,47 @@ TEST_F(PhysicsFixture, ACarDrivingAcrossTheSeamsOfAMeshIslandStaysLevelAndTouche
     EXPECT_GT(car->position().x, 6.f);
     EXPECT_EQ(log->Count("contact", island), 1);
 }
+
+// A collider belongs to the nearest enabled body above it, whenever the parts
+// arrive (a template's, a behaviour's at its start) and as bodies come and go.
+TEST_F(PhysicsFixture, AColliderBelongsToTheNearestEnabledBodyAboveIt) {
+    Node* outer = world.CreateNode("outer");
+    outer->SetPosition({0.f, 5.f, 0.f});
+    Node* inner = outer->CreateChild("inner");
+    inner->SetLocalPosition({2.f, 0.f, 0.f});
+    auto* sphere = inner->AddComponent<engine::SphereCollider>();
+    Steps(1);
+    EXPECT_EQ(sphere->body(), nullptr);   // static until a body arrives
+
+    auto* outerBody = outer->AddComponent<engine::RigidBody>();
+    outerBody->SetUseGravity(false);
+    Steps(1);
+    EXPECT_EQ(sphere->body(), outerBody);
+
+    auto* innerBody = inner->AddComponent<engine::RigidBody>();
+    innerBody->SetUseGravity(false);
+    Steps(1);
+    EXPECT_EQ(sphere->body(), innerBody);
+
+    innerBody->SetEnabled(false);
+    Steps(1);
+    EXPECT_EQ(sphere->body(), outerBody);
+
+    // Moving the outer body carries the collider along: it now pushes what it meets.
+    Node* ball = world.CreateNode("ball");
+    ball->SetPosition({2.f, 5.f, 3.f});
+    auto* ballBody = ball->AddComponent<engine::RigidBody>();
+    ballBody->SetUseGravity(false);
+    ball->AddComponent<engine::SphereCollider>();
+    auto* log = ball->AddComponent<Recorder>();
+    for (int i = 0; i < 60; ++i) {
+        outerBody->SetVelocity({0.f, 0.f, 3.f});
+        Steps(1);
+    }
+    EXPECT_EQ(log->Count("contact", outer), 1);
+    EXPECT_GT(ball->position().z, 3.5f);
+
+    world.Destroy(outerBody);
+    Steps(2);
+    EXPECT_EQ(sphere->body(), nullptr);
+}
