@@ -5,25 +5,14 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "../tests/engine/nav/IslandMesh.h"
+#include "../tests/engine/nav/NavFixtures.h"
 #include "engine/nav/NavMeshBuild.h"
 #include "engine/nav/NavSystem.h"
 
 namespace {
 
 using namespace engine;
-
-NavMeshBuildSettings GameSettings() {
-    NavMeshBuildSettings s = NavSystem::GetSettingsByID(0);
-    s.overrideVoxelSize = true;
-    s.voxelSize = 0.12f;
-    s.overrideTileSize = true;
-    s.tileSize = 8;
-    s.agentSlope = 0.f;
-    s.agentRadius = 0.05f;
-    s.agentClimb = 0.f;
-    return s;
-}
+using testing_support::IslandSettings;
 
 const NavBounds kBox{{0.f, 0.f, 0.f}, {80.f, 10.f, 80.f}};
 
@@ -37,13 +26,13 @@ std::vector<NavMeshBuildSource> Island(const MeshPtr& mesh, float scale) {
 // What the game runs: each rebuild follows the one before, the island 1 % smaller.
 void NavRebuildOurs(benchmark::State& state) {
     const MeshPtr mesh = testing_support::IslandMesh(float(state.range(0)) / 2.f);
-    NavMeshBuildPtr previous = NavMeshBuild::Build(GameSettings(), Island(mesh, 1.f), kBox, nullptr);
+    NavMeshBuildPtr previous = NavMeshBuild::Build(IslandSettings(), Island(mesh, 1.f), kBox, nullptr);
     int rescaled = 0, builds = 0;
     float scale = 1.f;
     for (auto _ : state) {
         scale *= 0.99f;
         if (scale < 0.3f) scale = 1.f;
-        NavMeshBuildPtr next = NavMeshBuild::Build(GameSettings(), Island(mesh, scale), kBox, previous.get());
+        NavMeshBuildPtr next = NavMeshBuild::Build(IslandSettings(), Island(mesh, scale), kBox, previous.get());
         rescaled += next->rescaled();
         ++builds;
         previous = std::move(next);
@@ -57,7 +46,7 @@ void NavRebuildOursFull(benchmark::State& state) {
     const MeshPtr mesh = testing_support::IslandMesh(float(state.range(0)) / 2.f);
     NavBuildOptions o;
     o.rescale = false;
-    for (auto _ : state) benchmark::DoNotOptimize(NavMeshBuild::Build(GameSettings(), Island(mesh, 0.99f), kBox, nullptr, o));
+    for (auto _ : state) benchmark::DoNotOptimize(NavMeshBuild::Build(IslandSettings(), Island(mesh, 0.99f), kBox, nullptr, o));
 }
 BENCHMARK(NavRebuildOursFull)->Name("NavRebuild/OursFull")->Arg(40)->Arg(60)->Unit(benchmark::kMillisecond);
 
@@ -70,14 +59,14 @@ void NavRebuildSingleTile(benchmark::State& state) {
     o.monotoneRegions = false;
     o.detailMesh = true;
     o.rescale = false;
-    for (auto _ : state) benchmark::DoNotOptimize(NavMeshBuild::Build(GameSettings(), Island(mesh, 0.99f), kBox, nullptr, o));
+    for (auto _ : state) benchmark::DoNotOptimize(NavMeshBuild::Build(IslandSettings(), Island(mesh, 0.99f), kBox, nullptr, o));
 }
 BENCHMARK(NavRebuildSingleTile)->Name("NavRebuild/SingleTile")->Arg(40)->Arg(60)->Unit(benchmark::kMillisecond);
 
 // --- queries on the 60-unit island -------------------------------------------------------
 
 const NavMeshBuild& QueryIsland() {
-    static const NavMeshBuildPtr mesh = NavMeshBuild::Build(GameSettings(), Island(testing_support::IslandMesh(30.f), 1.f), kBox, nullptr);
+    static const NavMeshBuildPtr mesh = NavMeshBuild::Build(IslandSettings(), Island(testing_support::IslandMesh(30.f), 1.f), kBox, nullptr);
     return *mesh;
 }
 

@@ -7,7 +7,7 @@
 
 #include "engine/core/Mesh.h"
 #include "engine/core/World.h"
-#include "engine/nav/IslandMesh.h"
+#include "engine/nav/NavFixtures.h"
 #include "engine/nav/NavSystem.h"
 #include "engine/nav/Terrain.h"
 #include "engine/render/MeshFactory.h"

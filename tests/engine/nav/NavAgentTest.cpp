@@ -6,7 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Space.h"
-#include "engine/nav/IslandMesh.h"
+#include "engine/nav/NavFixtures.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/NavSystem.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -17,6 +17,7 @@
 namespace {
 
 using namespace engine;
+using testing_support::IslandSettings;
 
 struct Island : testing_support::TestWorld {
     NavMeshDataPtr data = std::make_shared<NavMeshData>();
@@ -40,18 +41,9 @@ struct Island : testing_support::TestWorld {
         }
         return out;
     }
-    static NavMeshBuildSettings Settings() {
-        NavMeshBuildSettings s = NavSystem::GetSettingsByID(0);
-        s.overrideVoxelSize = true;
-        s.voxelSize = 0.12f;
-        s.agentSlope = 0.f;
-        s.agentRadius = 0.05f;
-        s.agentClimb = 0.f;
-        return s;
-    }
     void Build() {
         NavSystem& nav = NavSystem::Of(world);
-        nav.UpdateNavMeshData(data, Settings(), Sources(), {{0.f, 0.f, 0.f}, {80.f, 10.f, 80.f}});
+        nav.UpdateNavMeshData(data, IslandSettings(), Sources(), {{0.f, 0.f, 0.f}, {80.f, 10.f, 80.f}});
         if (!added) nav.AddNavMeshData(data), added = true;
     }
     NavAgent* Car(const glm::vec3& at, float headingDegrees = 0.f) {
@@ -148,7 +140,7 @@ TEST(NavAgent, KeepsDrivingAfterARebuildOfTheShrunkenIsland) {
     w.Seconds(0.5);
     const float before = car->remainingDistance();
     ground->SetLocalScale({0.7f, 1.f, 0.7f});   // the car now stands near the new edge
-    auto op = NavSystem::Of(w.world).UpdateNavMeshDataAsync(w.data, Island::Settings(), w.Sources(), {{0.f, 0.f, 0.f}, {80.f, 10.f, 80.f}});
+    auto op = NavSystem::Of(w.world).UpdateNavMeshDataAsync(w.data, IslandSettings(), w.Sources(), {{0.f, 0.f, 0.f}, {80.f, 10.f, 80.f}});
     w.Frames(1);
     ASSERT_TRUE(op->isDone());
     w.Frames(2);

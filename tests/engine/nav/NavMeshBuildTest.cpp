@@ -5,7 +5,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/nav/IslandMesh.h"
+#include "engine/nav/NavFixtures.h"
 #include "engine/nav/NavMeshBuild.h"
 #include "engine/nav/NavSystem.h"
 #include "engine/nav/Terrain.h"
@@ -13,18 +13,7 @@
 namespace {
 
 using namespace engine;
-
-NavMeshBuildSettings GameSettings() {
-    NavMeshBuildSettings s = NavSystem::GetSettingsByID(0);
-    s.overrideVoxelSize = true;
-    s.voxelSize = 0.12f;
-    s.overrideTileSize = true;
-    s.tileSize = 8;
-    s.agentSlope = 0.f;
-    s.agentRadius = 0.05f;
-    s.agentClimb = 0.f;
-    return s;
-}
+using testing_support::IslandSettings;
 
 const NavBounds kBox{{0.f, 0.f, 0.f}, {80.f, 10.f, 80.f}};
 
@@ -49,7 +38,7 @@ float Reach(const NavMeshBuild& m, const glm::vec3& centre, float a) {
 }
 
 TEST(NavMeshBuild, IslandTopIsWalkableUpToJustInsideItsEdge) {
-    const auto m = NavMeshBuild::Build(GameSettings(), {MeshSource(testing_support::IslandMesh(10.f), glm::mat4(1.f))}, kBox, nullptr);
+    const auto m = NavMeshBuild::Build(IslandSettings(), {MeshSource(testing_support::IslandMesh(10.f), glm::mat4(1.f))}, kBox, nullptr);
     ASSERT_FALSE(m->empty());
     NavMeshHit hit;
     ASSERT_TRUE(m->SamplePosition({3.f, 2.f, -4.f}, hit, 2.f));
@@ -70,7 +59,7 @@ TEST(NavMeshBuild, IslandTopIsWalkableUpToJustInsideItsEdge) {
 }
 
 TEST(NavMeshBuild, RaysStopAtTheBorderAndAreaMasksSelectAreas) {
-    const auto m = NavMeshBuild::Build(GameSettings(), {MeshSource(testing_support::IslandMesh(10.f), glm::mat4(1.f))}, kBox, nullptr);
+    const auto m = NavMeshBuild::Build(IslandSettings(), {MeshSource(testing_support::IslandMesh(10.f), glm::mat4(1.f))}, kBox, nullptr);
     NavMeshHit hit;
     EXPECT_FALSE(m->Raycast({-5.f, 0.5f, 0.f}, {5.f, 0.5f, 1.f}, hit, 1));
     EXPECT_FALSE(hit.hit);
@@ -85,7 +74,7 @@ TEST(NavMeshBuild, RaysStopAtTheBorderAndAreaMasksSelectAreas) {
 
 TEST(NavMeshBuild, PathsAreCompleteOnOneIslandAndPartialToAnother) {
     const auto island = testing_support::IslandMesh(5.f);
-    const auto m = NavMeshBuild::Build(GameSettings(),
+    const auto m = NavMeshBuild::Build(IslandSettings(),
                                        {MeshSource(island, glm::mat4(1.f)), MeshSource(island, Scaled(1.f, 1.f, {20.f, 0.f, 0.f}))},
                                        kBox, nullptr);
     NavPath path;
@@ -106,15 +95,15 @@ TEST(NavMeshBuild, PathsAreCompleteOnOneIslandAndPartialToAnother) {
 TEST(NavMeshBuild, ShrinkingReusesTheLastFullBuildWithinOneVoxel) {
     const auto island = testing_support::IslandMesh(25.f);
     const glm::vec3 pivot(3.f, 0.f, -2.f);
-    NavMeshBuildPtr previous = NavMeshBuild::Build(GameSettings(), {MeshSource(island, Scaled(1.f, 1.f, pivot))}, kBox, nullptr);
+    NavMeshBuildPtr previous = NavMeshBuild::Build(IslandSettings(), {MeshSource(island, Scaled(1.f, 1.f, pivot))}, kBox, nullptr);
     ASSERT_FALSE(previous->rescaled());
     NavBuildOptions fresh;
     fresh.rescale = false;
     bool sawFullAgain = false;
     for (float s = 0.985f; s > 0.5f; s -= 0.015f) {
         const std::vector<NavMeshBuildSource> src{MeshSource(island, Scaled(s, s * 0.999f, pivot))};
-        NavMeshBuildPtr next = NavMeshBuild::Build(GameSettings(), src, kBox, previous.get());
-        const NavMeshBuildPtr full = NavMeshBuild::Build(GameSettings(), src, kBox, nullptr, fresh);
+        NavMeshBuildPtr next = NavMeshBuild::Build(IslandSettings(), src, kBox, previous.get());
+        const NavMeshBuildPtr full = NavMeshBuild::Build(IslandSettings(), src, kBox, nullptr, fresh);
         sawFullAgain |= !next->rescaled();
         // Two voxelisations of nearly the same outline differ by up to a voxel
         // and a bit of outline simplification at any one point; on average
@@ -134,7 +123,7 @@ TEST(NavMeshBuild, ShrinkingReusesTheLastFullBuildWithinOneVoxel) {
 
 TEST(NavMeshBuild, OtherChangesBuildAfresh) {
     const auto island = testing_support::IslandMesh(10.f);
-    const auto first = NavMeshBuild::Build(GameSettings(), {MeshSource(island, glm::mat4(1.f))}, kBox, nullptr);
+    const auto first = NavMeshBuild::Build(IslandSettings(), {MeshSource(island, glm::mat4(1.f))}, kBox, nullptr);
     struct Case { const char* what; std::vector<NavMeshBuildSource> sources; NavBounds box; };
     const Case cases[] = {
         {"rotated", {MeshSource(island, glm::rotate(glm::mat4(1.f), 0.3f, {0.f, 1.f, 0.f}))}, kBox},
@@ -143,8 +132,8 @@ TEST(NavMeshBuild, OtherChangesBuildAfresh) {
         {"box moved", {MeshSource(island, Scaled(0.99f, 0.99f))}, {{8.f, 0.f, 0.f}, {80.f, 10.f, 80.f}}},
         {"clipped by the box", {MeshSource(island, Scaled(0.99f, 0.99f, {-32.f, 0.f, 0.f}))}, kBox},
     };
-    for (const Case& c : cases) EXPECT_FALSE(NavMeshBuild::Build(GameSettings(), c.sources, c.box, first.get())->rescaled()) << c.what;
-    EXPECT_TRUE(NavMeshBuild::Build(GameSettings(), {MeshSource(island, Scaled(0.99f, 0.99f, {0.5f, 0.f, 0.f}))}, kBox, first.get())->rescaled());
+    for (const Case& c : cases) EXPECT_FALSE(NavMeshBuild::Build(IslandSettings(), c.sources, c.box, first.get())->rescaled()) << c.what;
+    EXPECT_TRUE(NavMeshBuild::Build(IslandSettings(), {MeshSource(island, Scaled(0.99f, 0.99f, {0.5f, 0.f, 0.f}))}, kBox, first.get())->rescaled());
 }
 
 TEST(NavMeshBuild, BoxClipsSourcesAndTerrainsAreWalkable) {
@@ -157,7 +146,7 @@ TEST(NavMeshBuild, BoxClipsSourcesAndTerrainsAreWalkable) {
     s.shape = NavMeshBuildSourceShape::Terrain;
     s.terrain = terrain;
     s.transform = glm::translate(glm::mat4(1.f), {-50.f, 0.f, -4.f});
-    const auto m = NavMeshBuild::Build(GameSettings(), {s}, kBox, nullptr);
+    const auto m = NavMeshBuild::Build(IslandSettings(), {s}, kBox, nullptr);
     NavMeshHit hit;
     ASSERT_TRUE(m->SamplePosition({30.f, 1.f, 0.f}, hit, 1.f));
     EXPECT_NEAR(hit.position.y, 1.25f, 0.07f);
@@ -177,8 +166,8 @@ TEST(NavMeshBuild, FlatRasteriserMatchesRecasts) {
     recast.flatRasterizer = false;
     for (const Case& c : cases) {
         const std::vector<NavMeshBuildSource> src{MeshSource(testing_support::IslandMesh(c.radius), Scaled(c.sx, c.sz, c.at))};
-        const auto ours = NavMeshBuild::Build(GameSettings(), src, kBox, nullptr);
-        const auto theirs = NavMeshBuild::Build(GameSettings(), src, kBox, nullptr, recast);
+        const auto ours = NavMeshBuild::Build(IslandSettings(), src, kBox, nullptr);
+        const auto theirs = NavMeshBuild::Build(IslandSettings(), src, kBox, nullptr, recast);
         ASSERT_EQ(ours->polygonCount(), theirs->polygonCount()) << c.radius;
         for (int i = 0; i < 24; ++i) {
             const float a = 0.2618f * float(i) + 0.05f;

@@ -7,7 +7,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/nav/IslandMesh.h"
+#include "engine/nav/NavFixtures.h"
 #include "engine/nav/NavSystem.h"
 #include "support/TestWorld.h"
 

@@ -1,12 +1,14 @@
 #pragma once
-// Island-shaped test geometry: a flat-topped prism over a regular polygon,
-// closed, wound counter-clockwise seen from outside.
+// Island-shaped test geometry (a flat-topped prism over a regular polygon,
+// closed, wound counter-clockwise seen from outside) and the build settings
+// the arenas use, for the navigation tests and benchmarks.
 #include <cmath>
 #include <memory>
 
 #include <glm/glm.hpp>
 
 #include "engine/core/Mesh.h"
+#include "engine/nav/NavSystem.h"
 
 namespace testing_support {
 
@@ -30,6 +32,19 @@ inline engine::MeshPtr IslandMesh(float radius, float top = 0.5f, float bottom =
         m->indices.insert(m->indices.end(), {i, n + i, n + j, i, n + j, j});
     }
     return m;
+}
+
+// Voxel 0.12, radius 0.05, flat and no climb, as the arena's builder asks.
+inline engine::NavMeshBuildSettings IslandSettings() {
+    engine::NavMeshBuildSettings s = engine::NavSystem::GetSettingsByID(0);
+    s.overrideVoxelSize = true;
+    s.voxelSize = 0.12f;
+    s.overrideTileSize = true;
+    s.tileSize = 8;
+    s.agentSlope = 0.f;
+    s.agentRadius = 0.05f;
+    s.agentClimb = 0.f;
+    return s;
 }
 
 }  // namespace testing_support
