@@ -53,6 +53,7 @@ struct ColliderState {
     btTransform childTransform = btTransform::getIdentity();
     glm::vec3 builtScale{-1.f};
     unsigned syncedVersion = ~0u;
+    const void* parent = nullptr;   // the node's parent when it joined: a move elsewhere finds its body anew
     bool dirty = false;
     bool inWorld = false;
 };

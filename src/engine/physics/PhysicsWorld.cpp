@@ -404,6 +404,7 @@ struct PhysicsWorld::Impl {
         s.builtScale = AbsScale(c.node());
         s.shape = c.BuildShape(s.builtScale);
         s.syncedVersion = c.node().transformVersion();
+        s.parent = c.node().parent();
         s.body = b;
         if (b && !c.isTrigger()) {
             s.place = ColliderState::Place::Child;
@@ -437,6 +438,15 @@ struct PhysicsWorld::Impl {
         s.inWorld = true;
         InsertById(owned, &c);
         if (b) InsertById(b->state().triggers, &c);
+    }
+
+    // Seen in the middle of syncing: the collider keeps its place for this
+    // step and finds its body at the next.
+    void Reparented(Collider& c) {
+        c.state().parent = c.node().parent();
+        if (c.state().dirty) return;
+        c.state().dirty = true;
+        dirty.emplace_back(&c);
     }
 
     void Forget(Collider& c) { std::erase_if(dirty, [&](const Handle<Collider>& h) { return h.get() == &c; }); }
@@ -475,6 +485,7 @@ struct PhysicsWorld::Impl {
         for (Collider* c : s.solids) {
             ColliderState& cs = c->state();
             if (c->node().transformVersion() == cs.syncedVersion) continue;
+            if (c->node().parent() != cs.parent) Reparented(*c);
             const glm::vec3 scale = AbsScale(c->node());
             if (!SameScale(scale, cs.builtScale)) {
                 cs.builtScale = scale;
@@ -498,6 +509,7 @@ struct PhysicsWorld::Impl {
     void SyncOwn(Collider& c) {
         ColliderState& s = c.state();
         if (c.node().transformVersion() == s.syncedVersion) return;
+        if (c.node().parent() != s.parent) Reparented(c);
         const glm::vec3 scale = AbsScale(c.node());
         if (!SameScale(scale, s.builtScale)) {
             s.builtScale = scale;

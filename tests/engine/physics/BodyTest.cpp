@@ -249,3 +249,20 @@ TEST_F(PhysicsFixture, AColliderBelongsToTheNearestEnabledBodyAboveIt) {
     Steps(2);
     EXPECT_EQ(sphere->body(), nullptr);
 }
+
+TEST_F(PhysicsFixture, AColliderMovedUnderAnotherBodyJoinsIt) {
+    Node* a = world.CreateNode("a");
+    auto* ra = a->AddComponent<engine::RigidBody>();
+    ra->SetUseGravity(false);
+    Node* b = world.CreateNode("b");
+    b->SetPosition({5.f, 0.f, 0.f});
+    auto* rb = b->AddComponent<engine::RigidBody>();
+    rb->SetUseGravity(false);
+    Node* part = a->CreateChild("part");
+    auto* box = part->AddComponent<engine::BoxCollider>();
+    Steps(1);
+    ASSERT_EQ(box->body(), ra);
+    part->SetParent(b);
+    Steps(2);
+    EXPECT_EQ(box->body(), rb);
+}
