@@ -2,11 +2,14 @@
 // values a scene editor would have set on them.
 #include "content/GameAttachments.h"
 
+#include "content/UiPanels.h"
+#include "engine/render/ParticleEmitter.h"
 #include "game/AICar.h"
 #include "game/CarExit.h"
 #include "game/GameManager.h"
 #include "game/PlayerCar.h"
 #include "ui/UIManager.h"
+#include "ui/VicotryCamera.h"
 
 namespace content {
 namespace {
@@ -47,12 +50,13 @@ void AttachRoundManager(engine::Node& node, const RoundManagerValues& v) {
     gm->mapMinScale = v.mapMinScale;
 }
 
-// The panels, the garage node, the steering surface and the overlay are the
-// screens' templates; they are set on the manager here once they exist.
-void AttachScreenManager(engine::Node& node) { node.AddComponent<UIManager>(); }
+void AttachScreenManager(engine::Node& node) { SetUpScreenManager(*node.AddComponent<UIManager>(), node); }
 
-// The victory camera's behaviour comes with the result screens; until then the
-// confetti, which plays whenever its node is shown, does the whole effect.
-void AttachVictoryCamera(engine::Node&, engine::Node&) {}
+// The camera's behaviour starts the confetti each time the victory step
+// switches it on, so the emitter itself does not.
+void AttachVictoryCamera(engine::Node& victoryCm, engine::Node& confetti) {
+    if (auto* emitter = confetti.GetComponent<engine::ParticleEmitter>()) emitter->playOnAwake = false;
+    victoryCm.AddComponent<VicotryCamera>()->victoryEF = &confetti;
+}
 
 }  // namespace content

@@ -20,6 +20,7 @@
 #include "engine/gui/Outline.h"
 #include "engine/gui/RectTransform.h"
 #include "engine/gui/Text.h"
+#include "game/PlayerEvent.h"
 #include "ui/ArenaListUI.h"
 #include "ui/ArenaResult.h"
 #include "ui/ArenaScoreUI.h"
@@ -623,6 +624,7 @@ void SetUpScreenManager(UIManager& ui, Node& parent) {
     Node* steering = parent.CreateChild("playerEventObj");
     CanvasRoot(*steering, -10);
     Img(*steering, nullptr, kClear);
+    steering->AddComponent<PlayerEvent>();
     ui.playerEventObj = steering;
 
     // The overlay is built hidden, so its creation runs on first use.

@@ -1,0 +1,7 @@
+#include "ui/VicotryCamera.h"
+
+#include "engine/render/ParticleEmitter.h"
+
+void VicotryCamera::OnEnable() {
+    if (auto* effect = victoryEF ? victoryEF->GetComponent<engine::ParticleEmitter>() : nullptr) effect->Play();
+}
