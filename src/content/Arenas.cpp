@@ -14,7 +14,9 @@
 #include "content/Visuals.h"
 #include "engine/core/Node.h"
 #include "engine/core/Resources.h"
+#include "engine/core/Animator.h"
 #include "engine/core/Space.h"
+#include "engine/core/Tween.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/MeshCollider.h"
@@ -24,6 +26,7 @@
 #include "engine/render/SeaSurface.h"
 #include "game/LocalNavMeshBuilder.h"
 #include "game/NavMeshSourceTag.h"
+#include "scenery/FrogAnimation.h"
 #include "scenery/SharkController.h"
 
 namespace content {
@@ -170,6 +173,8 @@ void AddProp(engine::Node& parent, unsigned kind, int n, glm::vec3 at) {
     prop->SetLocalEulerAngles({0.f, float(n * 67 % 360), 0.f});
 }
 
+void BuildFrog(engine::Node& map, const Design& d);
+
 void BuildMap(engine::Node& map, const Design& d, const ArenaLayout& l) {
     engine::Node* ground = map.CreateChild("Ground");
     ground->SetLocalPosition({0.f, -kIslandDepth, 0.f});
@@ -195,6 +200,8 @@ void BuildMap(engine::Node& map, const Design& d, const ArenaLayout& l) {
     // After the ground, so its source tag is enabled before the first build.
     auto* builder = map.CreateChild("NavMeshBuilder")->AddComponent<LocalNavMeshBuilder>();
     builder->m_Tracked = &map;
+
+    if (!d.shark) BuildFrog(map, d);   // a frog where no shark swims
 
     if (!d.props) return;
     engine::Node* props = map.CreateChild("Props");
@@ -234,6 +241,38 @@ void BuildOcean(engine::Node& ocean, const Design& d, const ArenaLayout& l) {
         buoy->SetLocalPosition({r * std::cos(a), kSeaLevel, r * std::sin(a)});
         buoy->SetLocalScale({1.f / l.oceanScale, 1.f, 1.f / l.oceanScale});
     }
+}
+
+// The frog's one cycle: it breathes for a while, then hops towards the water
+// and back, so that each replay (every 13.6 s) starts from its sitting pose.
+engine::TweenPtr FrogCycle(engine::Node& frog) {
+    namespace tw = engine::tween;
+    frog.SetLocalPosition(glm::vec3(0.f));
+    frog.SetLocalScale(glm::vec3(1.f));
+    auto seq = tw::NewSequence(frog);
+    for (int k = 0; k < 5; ++k) {
+        seq->Append(tw::Scale(frog, {1.08f, 0.92f, 1.08f}, 1.2f));
+        seq->Append(tw::Scale(frog, 1.f, 1.2f));
+    }
+    seq->Append(tw::LocalMove(frog, {0.f, 0.8f, 0.6f}, 0.3f));
+    seq->Append(tw::LocalMove(frog, {0.f, 0.f, 1.1f}, 0.3f));
+    seq->AppendInterval(0.8f);
+    seq->Append(tw::LocalMove(frog, {0.f, 0.6f, 0.5f}, 0.3f));
+    seq->Append(tw::LocalMove(frog, glm::vec3(0.f), 0.3f));
+    return seq;
+}
+
+void BuildFrog(engine::Node& map, const Design& d) {
+    const float a = -kPi / 2.f + kPi / float(2 * d.cars);   // a quarter step from opponents and props
+    engine::Node* spot = map.CreateChild("FrogSpot");
+    spot->SetLocalPosition(OnIsland(d, a, 1.f) - glm::vec3(std::cos(a), 0.f, std::sin(a)) * 0.9f);
+    spot->SetLocalEulerAngles({0.f, engine::HeadingOf({std::cos(a), 0.f, std::sin(a)}), 0.f});   // +z to the sea
+    engine::Node* frog = MeshChild(*spot, "Frog", FrogMesh());
+    frog->AddComponent<engine::SphereCollider>()->radius = 0.4f;
+    frog->AddComponent<engine::Animator>()->AddClip({"Idle", FrogCycle, false});
+    auto* anim = spot->AddComponent<FrogAnimation>();
+    anim->forgObj = frog;
+    anim->dropPrefab = DropPrefab();
 }
 
 void BuildShark(engine::Node& root, const Design& d) {

@@ -134,3 +134,26 @@ engine::MeshPtr RingMesh(float outer, float inner, std::uint32_t rgb, float alph
 }
 
 }  // namespace content
+
+namespace content {
+
+engine::MeshPtr FrogMesh() {
+    static const engine::MeshPtr mesh = [] {
+        MeshBuilder m;
+        const glm::vec4 green = Colour(0x5CCB3C), dark = Colour(0x3E9A2A), belly = Colour(0xE8F5A0);
+        m.Ellipsoid({0.f, 0.3f, 0.f}, {0.36f, 0.28f, 0.42f}, green, 14, 8);
+        m.Ellipsoid({0.f, 0.22f, 0.1f}, {0.28f, 0.18f, 0.3f}, belly, 12, 6);
+        for (float side : {-1.f, 1.f}) {
+            m.Ellipsoid({side * 0.17f, 0.55f, 0.2f}, glm::vec3(0.12f), green, 10, 6);
+            m.Ellipsoid({side * 0.17f, 0.57f, 0.29f}, glm::vec3(0.075f), Colour(0xFFFFFF), 8, 5);
+            m.Ellipsoid({side * 0.17f, 0.58f, 0.34f}, glm::vec3(0.04f), Colour(0x1B1B24), 6, 4);
+            m.Ellipsoid({side * 0.33f, 0.1f, -0.18f}, {0.12f, 0.09f, 0.22f}, dark, 8, 5);   // back legs
+            m.Ellipsoid({side * 0.2f, 0.06f, 0.34f}, {0.07f, 0.05f, 0.1f}, dark, 6, 4);     // front feet
+        }
+        m.Ellipsoid({0.f, 0.36f, 0.4f}, {0.14f, 0.025f, 0.03f}, Colour(0x2E6B1E), 8, 3);   // the smile
+        return m.Build();
+    }();
+    return mesh;
+}
+
+}  // namespace content

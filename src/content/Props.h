@@ -21,3 +21,9 @@ engine::MeshPtr ArrowMesh();        // a marker arrow pointing down at the origi
 engine::MeshPtr RingMesh(float outer, float inner, std::uint32_t rgb, float alpha);   // flat, facing up
 
 }  // namespace content
+
+namespace content {
+
+engine::MeshPtr FrogMesh();   // a sitting frog, about 0.9 long, facing +z
+
+}  // namespace content

@@ -13,7 +13,11 @@
 #include "engine/core/Mesh.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavSystem.h"
+#include "engine/core/Animator.h"
+#include "engine/render/ParticleEmitter.h"
 #include "game/LocalNavMeshBuilder.h"
+#include "scenery/FrogAnimation.h"
+#include "scenery/SharkController.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -155,6 +159,32 @@ TEST_P(Arenas, IslandIsOneWalkableMeshAtFullSizeAndAtItsSmallest) {
                             "edge point " + std::to_string(k) + " at scale " + std::to_string(s));
         }
     }
+}
+
+// Each arena has a shark in the sea or a frog on the shore whose splash
+// lands in the water; the frog replays its hop every 13.6 s.
+TEST_P(Arenas, HasASharkOrAFrogWhoseSplashLandsInTheSea) {
+    engine::Node* shark = scene->Find("Shark");
+    engine::Node* spot = scene->Find("Map/FrogSpot");
+    ASSERT_NE(shark == nullptr, spot == nullptr) << "one or the other";
+    if (shark) {
+        EXPECT_NE(shark->GetComponent<SharkController>(), nullptr);
+        EXPECT_NE(shark->GetComponent<SharkController>()->tailPrefab, nullptr);
+        return;
+    }
+    EXPECT_GE(Inside(GetParam(), spot->localPosition()), 0.5f);
+    EXPECT_LT(Inside(GetParam(), spot->TransformPoint({0.19f, 0.f, 4.f})), -1.f);
+    auto* frog = spot->GetComponent<FrogAnimation>();
+    ASSERT_NE(frog, nullptr);
+    ASSERT_NE(frog->dropPrefab, nullptr);
+    EXPECT_NE(frog->dropPrefab->Create()->Find("bo")->GetComponent<engine::ParticleEmitter>(), nullptr);
+
+    testing_support::TestWorld tw;
+    engine::Node* arena = tw.world.Instantiate(*engine::Resources::LoadTemplate("Scene/Arena_" + std::to_string(GetParam())));
+    auto* animator = arena->Find("Map/FrogSpot/Frog")->GetComponent<engine::Animator>();
+    ASSERT_NE(animator, nullptr);
+    tw.Seconds(14.0);
+    EXPECT_EQ(animator->playCount(), 2) << "played on showing, replayed once";
 }
 
 // The scene's own builder makes the mesh as the arena is instantiated, before
