@@ -1,3 +1,9 @@
+// Navigation-mesh builds and queries. In order:
+//   settings in voxels (Derive); the sources as one world-space triangle soup
+//   (Gather); one-voxel erosion (ErodeBorderCells); the row rasteriser for
+//   flat triangles (Rasterize); the Detour tile (MakeTile); reuse of the last
+//   full build (RescaleOf, RescaledTile); the full Recast build (FullTile);
+//   NavMeshBuild::Build, which picks one of the two; then the queries.
 #include "engine/nav/NavMeshBuild.h"
 
 #include <algorithm>
@@ -264,9 +270,15 @@ struct NavMeshBuild::Keyframe {
 
 namespace {
 
+using Keyframe = NavMeshBuild::Keyframe;
+
+struct Tile {
+    std::unique_ptr<dtNavMesh, void (*)(dtNavMesh*)> mesh{nullptr, dtFreeNavMesh};
+    std::unique_ptr<dtNavMeshQuery, void (*)(dtNavMeshQuery*)> query{nullptr, dtFreeNavMeshQuery};
+};
+
 // Builds the Detour mesh and its query object for one tile; false when Detour refuses.
-bool MakeTile(const TileInput& in, const NavMeshBuildSettings& settings, const Voxels& vox,
-              std::unique_ptr<dtNavMesh, void (*)(dtNavMesh*)>& meshOut, std::unique_ptr<dtNavMeshQuery, void (*)(dtNavMeshQuery*)>& queryOut) {
+bool MakeTile(const TileInput& in, const NavMeshBuildSettings& settings, const Voxels& vox, Tile& tile) {
     std::vector<unsigned short> flags(size_t(in.polyCount));
     std::vector<unsigned char> areas(size_t(in.polyCount));
     for (int i = 0; i < in.polyCount; ++i) {
@@ -305,15 +317,140 @@ bool MakeTile(const TileInput& in, const NavMeshBuildSettings& settings, const V
         dtFreeNavMesh(mesh);
         return false;
     }
-    meshOut.reset(mesh);
+    tile.mesh.reset(mesh);
     dtNavMeshQuery* query = dtAllocNavMeshQuery();
     if (!query || dtStatusFailed(query->init(mesh, kMaxQueryNodes))) {
         dtFreeNavMeshQuery(query);
-        meshOut.reset();
+        tile.mesh.reset();
         return false;
     }
-    queryOut.reset(query);
+    tile.query.reset(query);
     return true;
+}
+
+// The transform taking the keyframe's sources to these, when it is one
+// horizontal scale (within kRescaleRange) and shift that the keyframe's
+// polygons can follow.
+bool RescaleOf(const Keyframe& k, const NavMeshBuildSettings& settings, const NavBounds& bounds,
+               const std::vector<SourceKey>& keys, glm::mat4& a) {
+    if (!(k.settings == settings) || !(k.bounds == bounds) || k.sources.size() != keys.size() || keys.empty()) return false;
+    for (size_t i = 0; i < keys.size(); ++i)
+        if (keys[i].shape != k.sources[i].shape || keys[i].object != k.sources[i].object || keys[i].area != k.sources[i].area)
+            return false;
+    a = keys[0].transform * glm::inverse(k.sources[0].transform);
+    for (size_t i = 1; i < keys.size(); ++i)
+        if (!Near(keys[i].transform, a * k.sources[i].transform)) return false;
+    const float lo = 1.f - NavMeshBuild::kRescaleRange, hi = 1.f / lo;
+    const bool horizontalScale = std::fabs(a[0][1]) < 1e-4f && std::fabs(a[0][2]) < 1e-4f && std::fabs(a[1][0]) < 1e-4f &&
+                                 std::fabs(a[1][2]) < 1e-4f && std::fabs(a[2][0]) < 1e-4f && std::fabs(a[2][1]) < 1e-4f &&
+                                 std::fabs(a[1][1] - 1.f) < 1e-4f && a[0][0] >= lo && a[0][0] <= hi && a[2][2] >= lo && a[2][2] <= hi;
+    if (!horizontalScale) return false;
+    // Scaling commutes with the build only where the box clipped nothing that
+    // the scale moves: the sides always, the top and bottom unless shifted.
+    const glm::vec3 boxMin = bounds.min(), boxMax = bounds.max();
+    const glm::vec3 nmin = glm::vec3(a * glm::vec4(k.sourceMin, 1.f)), nmax = glm::vec3(a * glm::vec4(k.sourceMax, 1.f));
+    const auto insideXZ = [&](const glm::vec3& mn, const glm::vec3& mx) {
+        return mn.x >= boxMin.x && mn.z >= boxMin.z && mx.x <= boxMax.x && mx.z <= boxMax.z;
+    };
+    const bool yClipped = k.sourceMin.y < boxMin.y || k.sourceMax.y > boxMax.y;
+    return insideXZ(k.sourceMin, k.sourceMax) && insideXZ(nmin, nmax) && (!yClipped || std::fabs(a[3][1]) < 1e-5f);
+}
+
+// The keyframe's polygons moved by a. A grid sixteen times finer than the
+// voxels keeps the scaled corners where the scale put them.
+bool RescaledTile(const Keyframe& k, const glm::mat4& a, const NavMeshBuildSettings& settings, const Voxels& vox, Tile& tile) {
+    if (k.polyCount == 0) return true;
+    std::vector<glm::vec3> world(k.verts.size());
+    glm::vec3 wmin(FLT_MAX), wmax(-FLT_MAX);
+    for (size_t i = 0; i < k.verts.size(); ++i) {
+        world[i] = glm::vec3(a * glm::vec4(k.verts[i], 1.f));
+        wmin = glm::min(wmin, world[i]);
+        wmax = glm::max(wmax, world[i]);
+    }
+    const glm::vec3 extent = wmax - wmin + glm::vec3(1.f);
+    const float qcs = std::max(vox.cs / 16.f, std::max(extent.x, extent.z) / 60000.f);
+    const float qch = std::max(vox.ch / 16.f, extent.y / 60000.f);
+    const glm::vec3 origin = wmin - glm::vec3(0.5f);
+    std::vector<unsigned short> q(world.size() * 3);
+    for (size_t i = 0; i < world.size(); ++i) {
+        q[i * 3] = (unsigned short)std::lround((world[i].x - origin.x) / qcs);
+        q[i * 3 + 1] = (unsigned short)std::lround((world[i].y - origin.y) / qch);
+        q[i * 3 + 2] = (unsigned short)std::lround((world[i].z - origin.z) / qcs);
+    }
+    const TileInput in{q.data(), int(world.size()), k.polys.data(), k.polyCount, k.areas.data(), origin, origin + extent, qcs, qch};
+    return MakeTile(in, settings, vox, tile);
+}
+
+// A full Recast build of the sources' part of the box; keeps its polygons in
+// key for later rescaling. True also when there is nothing to walk on.
+bool FullTile(const NavMeshBuildSettings& settings, const std::vector<NavMeshBuildSource>& sources, const NavBounds& bounds,
+              const Voxels& vox, const NavBuildOptions& options, Keyframe& key, Tile& tile) {
+    const glm::vec3 boxMin = bounds.min(), boxMax = bounds.max();
+    Soup soup = Gather(sources, vox.walkableCos);
+    if (soup.tris.empty()) return true;
+    key.sourceMin = soup.min;
+    key.sourceMax = soup.max;
+    glm::vec3 rmin = boxMin, rmax = boxMax;
+    if (options.clipToSources) {
+        rmin.x = std::max(rmin.x, soup.min.x), rmin.z = std::max(rmin.z, soup.min.z);
+        rmax.x = std::min(rmax.x, soup.max.x), rmax.z = std::min(rmax.z, soup.max.z);
+    }
+    if (rmin.x >= rmax.x || rmin.z >= rmax.z || boxMin.y >= boxMax.y) return true;
+    // The grid stays aligned with the whole box's, so clipping changes no voxel.
+    const float ox = boxMin.x + std::floor((rmin.x - boxMin.x) / vox.cs) * vox.cs;
+    const float oz = boxMin.z + std::floor((rmin.z - boxMin.z) / vox.cs) * vox.cs;
+    const int w = std::max(1, int(std::ceil((rmax.x - ox) / vox.cs)));
+    const int h = std::max(1, int(std::ceil((rmax.z - oz) / vox.cs)));
+    const float bmin[3] = {ox, boxMin.y, oz};
+    const float bmax[3] = {ox + float(w) * vox.cs, boxMax.y, oz + float(h) * vox.cs};
+
+    rcContext ctx(false);
+    RecastPtr<rcHeightfield> solid(rcAllocHeightfield());
+    if (!solid || !rcCreateHeightfield(&ctx, *solid, w, h, bmin, bmax, vox.cs, vox.ch)) return false;
+    if (options.flatRasterizer) {
+        Rasterize(ctx, soup, *solid, vox.climb);
+    } else if (!rcRasterizeTriangles(&ctx, soup.verts.data(), int(soup.verts.size() / 3), soup.tris.data(), soup.areas.data(),
+                                     int(soup.areas.size()), *solid, vox.climb)) {
+        return false;
+    }
+    // No ledge filter: it would take a further voxel off every rim, and the
+    // erosion below already keeps agents off the drop.
+    rcFilterLowHangingWalkableObstacles(&ctx, vox.climb, *solid);
+    rcFilterWalkableLowHeightSpans(&ctx, vox.height, *solid);
+    RecastPtr<rcCompactHeightfield> chf(rcAllocCompactHeightfield());
+    if (!chf || !rcBuildCompactHeightfield(&ctx, vox.height, vox.climb, *solid, *chf)) return false;
+    solid.reset();
+    if (vox.radius == 1) ErodeBorderCells(*chf);
+    else if (vox.radius > 1 && !rcErodeWalkableArea(&ctx, vox.radius, *chf)) return false;
+    if (options.monotoneRegions) {
+        if (!rcBuildRegionsMonotone(&ctx, *chf, 0, kMinRegionArea, kMergeRegionArea)) return false;
+    } else if (!rcBuildDistanceField(&ctx, *chf) || !rcBuildRegions(&ctx, *chf, 0, kMinRegionArea, kMergeRegionArea)) {
+        return false;
+    }
+    RecastPtr<rcContourSet> cset(rcAllocContourSet());
+    if (!cset || !rcBuildContours(&ctx, *chf, 1.0f, 0, *cset, RC_CONTOUR_TESS_WALL_EDGES)) return false;
+    RecastPtr<rcPolyMesh> pmesh(rcAllocPolyMesh());
+    if (!pmesh || !rcBuildPolyMesh(&ctx, *cset, kMaxVertsPerPoly, *pmesh)) return false;
+    RecastPtr<rcPolyMeshDetail> dmesh;
+    if (options.detailMesh) {
+        dmesh.reset(rcAllocPolyMeshDetail());
+        if (!dmesh || !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, vox.cs * 6.f, vox.ch, *dmesh)) return false;
+    }
+
+    key.polyCount = pmesh->npolys;
+    key.verts.resize(size_t(pmesh->nverts));
+    for (int i = 0; i < pmesh->nverts; ++i) {
+        const unsigned short* v = &pmesh->verts[i * 3];
+        key.verts[size_t(i)] = {pmesh->bmin[0] + float(v[0]) * pmesh->cs, pmesh->bmin[1] + float(v[1]) * pmesh->ch,
+                                pmesh->bmin[2] + float(v[2]) * pmesh->cs};
+    }
+    key.polys.assign(pmesh->polys, pmesh->polys + size_t(pmesh->npolys) * 2 * kMaxVertsPerPoly);
+    key.areas.assign(pmesh->areas, pmesh->areas + pmesh->npolys);
+    if (pmesh->npolys == 0) return true;
+    const TileInput in{pmesh->verts, pmesh->nverts, pmesh->polys, pmesh->npolys, pmesh->areas,
+                       {pmesh->bmin[0], pmesh->bmin[1], pmesh->bmin[2]}, {pmesh->bmax[0], pmesh->bmax[1], pmesh->bmax[2]},
+                       pmesh->cs, pmesh->ch, dmesh.get()};
+    return MakeTile(in, settings, vox, tile);
 }
 
 }  // namespace
@@ -329,147 +466,25 @@ NavMeshBuildPtr NavMeshBuild::Build(const NavMeshBuildSettings& settings, const 
     std::shared_ptr<NavMeshBuild> out(new NavMeshBuild());
     const Voxels vox = Derive(settings);
     out->cellHeight_ = vox.ch;
-    const glm::vec3 boxMin = bounds.min(), boxMax = bounds.max();
-    std::unique_ptr<dtNavMesh, void (*)(dtNavMesh*)> mesh(nullptr, dtFreeNavMesh);
-    std::unique_ptr<dtNavMeshQuery, void (*)(dtNavMeshQuery*)> query(nullptr, dtFreeNavMeshQuery);
-    const auto adopt = [&] {
-        out->mesh_.reset(mesh.release());
-        out->query_.reset(query.release());
-    };
-
-    // Rescale: the same sources under one horizontal scale and shift since the
-    // last full build.
-    const std::vector<SourceKey> keys = Keys(sources);
-    if (options.rescale && previous && previous->keyframe_) {
-        const Keyframe& k = *previous->keyframe_;
-        bool same = k.settings == settings && k.bounds == bounds && k.sources.size() == keys.size() && !keys.empty();
-        for (size_t i = 0; same && i < keys.size(); ++i)
-            same = keys[i].shape == k.sources[i].shape && keys[i].object == k.sources[i].object && keys[i].area == k.sources[i].area;
-        glm::mat4 a(1.f);
-        if (same) {
-            a = keys[0].transform * glm::inverse(k.sources[0].transform);
-            for (size_t i = 1; same && i < keys.size(); ++i) same = Near(keys[i].transform, a * k.sources[i].transform);
-        }
-        const float lo = 1.f - kRescaleRange, hi = 1.f / lo;
-        same = same && std::fabs(a[0][1]) < 1e-4f && std::fabs(a[0][2]) < 1e-4f && std::fabs(a[1][0]) < 1e-4f &&
-               std::fabs(a[1][2]) < 1e-4f && std::fabs(a[2][0]) < 1e-4f && std::fabs(a[2][1]) < 1e-4f &&
-               std::fabs(a[1][1] - 1.f) < 1e-4f && a[0][0] >= lo && a[0][0] <= hi && a[2][2] >= lo && a[2][2] <= hi;
-        // Scaling commutes with the build only where the box clipped nothing
-        // that the scale moves: the sides always, the top and bottom unless shifted.
-        const glm::vec3 nmin = glm::vec3(a * glm::vec4(k.sourceMin, 1.f)), nmax = glm::vec3(a * glm::vec4(k.sourceMax, 1.f));
-        const auto insideXZ = [&](const glm::vec3& mn, const glm::vec3& mx) {
-            return mn.x >= boxMin.x && mn.z >= boxMin.z && mx.x <= boxMax.x && mx.z <= boxMax.z;
-        };
-        const bool yClipped = k.sourceMin.y < boxMin.y || k.sourceMax.y > boxMax.y;
-        same = same && insideXZ(k.sourceMin, k.sourceMax) && insideXZ(nmin, nmax) && (!yClipped || std::fabs(a[3][1]) < 1e-5f);
-        if (same) {
-            out->keyframe_ = previous->keyframe_;
-            out->rescaled_ = true;
-            if (k.polyCount == 0) return out;
-            std::vector<glm::vec3> world(k.verts.size());
-            glm::vec3 wmin(FLT_MAX), wmax(-FLT_MAX);
-            for (size_t i = 0; i < k.verts.size(); ++i) {
-                world[i] = glm::vec3(a * glm::vec4(k.verts[i], 1.f));
-                wmin = glm::min(wmin, world[i]);
-                wmax = glm::max(wmax, world[i]);
-            }
-            // A grid sixteen times finer than the voxels keeps the scaled
-            // corners where the scale put them.
-            const glm::vec3 extent = wmax - wmin + glm::vec3(1.f);
-            const float qcs = std::max(vox.cs / 16.f, std::max(extent.x, extent.z) / 60000.f);
-            const float qch = std::max(vox.ch / 16.f, extent.y / 60000.f);
-            const glm::vec3 origin = wmin - glm::vec3(0.5f);
-            std::vector<unsigned short> q(world.size() * 3);
-            for (size_t i = 0; i < world.size(); ++i) {
-                q[i * 3] = (unsigned short)std::lround((world[i].x - origin.x) / qcs);
-                q[i * 3 + 1] = (unsigned short)std::lround((world[i].y - origin.y) / qch);
-                q[i * 3 + 2] = (unsigned short)std::lround((world[i].z - origin.z) / qcs);
-            }
-            const TileInput in{q.data(), int(world.size()), k.polys.data(), k.polyCount, k.areas.data(), origin, origin + extent, qcs, qch};
-            if (MakeTile(in, settings, vox, mesh, query)) adopt();
-            else Log::Warning("[NavMeshBuild] rescaled tile refused; the mesh is empty until the next build");
-            return out;
-        }
+    std::vector<SourceKey> keys = Keys(sources);
+    Tile tile;
+    glm::mat4 a(1.f);
+    bool ok;
+    if (options.rescale && previous && previous->keyframe_ && RescaleOf(*previous->keyframe_, settings, bounds, keys, a)) {
+        out->keyframe_ = previous->keyframe_;
+        out->rescaled_ = true;
+        ok = RescaledTile(*out->keyframe_, a, settings, vox, tile);
+    } else {
+        auto key = std::make_shared<Keyframe>();
+        key->settings = settings;
+        key->bounds = bounds;
+        key->sources = std::move(keys);
+        ok = FullTile(settings, sources, bounds, vox, options, *key, tile);
+        out->keyframe_ = std::move(key);
     }
-
-    // Full build.
-    auto key = std::make_shared<Keyframe>();
-    key->settings = settings;
-    key->bounds = bounds;
-    key->sources = keys;
-    Soup soup = Gather(sources, vox.walkableCos);
-    if (soup.tris.empty()) {
-        out->keyframe_ = key;
-        return out;
-    }
-    key->sourceMin = soup.min;
-    key->sourceMax = soup.max;
-    glm::vec3 rmin = boxMin, rmax = boxMax;
-    if (options.clipToSources) {
-        rmin.x = std::max(rmin.x, soup.min.x), rmin.z = std::max(rmin.z, soup.min.z);
-        rmax.x = std::min(rmax.x, soup.max.x), rmax.z = std::min(rmax.z, soup.max.z);
-    }
-    if (rmin.x >= rmax.x || rmin.z >= rmax.z || boxMin.y >= boxMax.y) {
-        out->keyframe_ = key;
-        return out;
-    }
-    // The grid stays aligned with the whole box's, so clipping changes no voxel.
-    const float ox = boxMin.x + std::floor((rmin.x - boxMin.x) / vox.cs) * vox.cs;
-    const float oz = boxMin.z + std::floor((rmin.z - boxMin.z) / vox.cs) * vox.cs;
-    const int w = std::max(1, int(std::ceil((rmax.x - ox) / vox.cs)));
-    const int h = std::max(1, int(std::ceil((rmax.z - oz) / vox.cs)));
-    const float bmin[3] = {ox, boxMin.y, oz};
-    const float bmax[3] = {ox + float(w) * vox.cs, boxMax.y, oz + float(h) * vox.cs};
-
-    rcContext ctx(false);
-    RecastPtr<rcHeightfield> solid(rcAllocHeightfield());
-    if (!solid || !rcCreateHeightfield(&ctx, *solid, w, h, bmin, bmax, vox.cs, vox.ch)) return out;
-    if (options.flatRasterizer) {
-        Rasterize(ctx, soup, *solid, vox.climb);
-    } else if (!rcRasterizeTriangles(&ctx, soup.verts.data(), int(soup.verts.size() / 3), soup.tris.data(), soup.areas.data(),
-                                     int(soup.areas.size()), *solid, vox.climb)) {
-        return out;
-    }
-    // No ledge filter: it would take a further voxel off every rim, and the
-    // erosion below already keeps agents off the drop.
-    rcFilterLowHangingWalkableObstacles(&ctx, vox.climb, *solid);
-    rcFilterWalkableLowHeightSpans(&ctx, vox.height, *solid);
-    RecastPtr<rcCompactHeightfield> chf(rcAllocCompactHeightfield());
-    if (!chf || !rcBuildCompactHeightfield(&ctx, vox.height, vox.climb, *solid, *chf)) return out;
-    solid.reset();
-    if (vox.radius == 1) ErodeBorderCells(*chf);
-    else if (vox.radius > 1 && !rcErodeWalkableArea(&ctx, vox.radius, *chf)) return out;
-    if (options.monotoneRegions) {
-        if (!rcBuildRegionsMonotone(&ctx, *chf, 0, kMinRegionArea, kMergeRegionArea)) return out;
-    } else if (!rcBuildDistanceField(&ctx, *chf) || !rcBuildRegions(&ctx, *chf, 0, kMinRegionArea, kMergeRegionArea)) {
-        return out;
-    }
-    RecastPtr<rcContourSet> cset(rcAllocContourSet());
-    if (!cset || !rcBuildContours(&ctx, *chf, 1.0f, 0, *cset, RC_CONTOUR_TESS_WALL_EDGES)) return out;
-    RecastPtr<rcPolyMesh> pmesh(rcAllocPolyMesh());
-    if (!pmesh || !rcBuildPolyMesh(&ctx, *cset, kMaxVertsPerPoly, *pmesh)) return out;
-    RecastPtr<rcPolyMeshDetail> dmesh;
-    if (options.detailMesh) {
-        dmesh.reset(rcAllocPolyMeshDetail());
-        if (!dmesh || !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, vox.cs * 6.f, vox.ch, *dmesh)) return out;
-    }
-
-    key->polyCount = pmesh->npolys;
-    key->verts.resize(size_t(pmesh->nverts));
-    for (int i = 0; i < pmesh->nverts; ++i) {
-        const unsigned short* v = &pmesh->verts[i * 3];
-        key->verts[size_t(i)] = {pmesh->bmin[0] + float(v[0]) * pmesh->cs, pmesh->bmin[1] + float(v[1]) * pmesh->ch,
-                                 pmesh->bmin[2] + float(v[2]) * pmesh->cs};
-    }
-    key->polys.assign(pmesh->polys, pmesh->polys + size_t(pmesh->npolys) * 2 * kMaxVertsPerPoly);
-    key->areas.assign(pmesh->areas, pmesh->areas + pmesh->npolys);
-    out->keyframe_ = key;
-    if (pmesh->npolys == 0) return out;
-    const TileInput in{pmesh->verts, pmesh->nverts, pmesh->polys, pmesh->npolys, pmesh->areas,
-                       {pmesh->bmin[0], pmesh->bmin[1], pmesh->bmin[2]}, {pmesh->bmax[0], pmesh->bmax[1], pmesh->bmax[2]},
-                       pmesh->cs, pmesh->ch, dmesh.get()};
-    if (MakeTile(in, settings, vox, mesh, query)) adopt();
-    else Log::Warning("[NavMeshBuild] tile refused; the mesh is empty until the next build");
+    if (!ok) Log::Warning("[NavMeshBuild] the build failed; the mesh is empty until the next one");
+    out->mesh_.reset(tile.mesh.release());
+    out->query_.reset(tile.query.release());
     return out;
 }
 
