@@ -2,6 +2,8 @@
 #include <cmath>
 
 #include "PhysicsFixture.h"
+#include "engine/core/Mesh.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/SphereCollider.h"
 
 using namespace physics_test;
@@ -134,4 +136,37 @@ TEST_F(PhysicsFixture, LeavingTheSimulationEndsPairsWithExitsToTheSideStillThere
     a->SetActive(true);
     Steps(1);
     EXPECT_EQ(inVolume->Count("enter", a->Find("marker")), 2);
+}
+
+// A sheet of triangles as a trigger: only a marker that really crosses it
+// enters, wherever the sheet is turned and however its triangles lie.
+TEST_F(PhysicsFixture, AMarkerEntersAMeshSheetOnlyWhereItCrossesIt) {
+    auto sheet = std::make_shared<engine::Mesh>();
+    sheet->positions = {{0.f, 0.f, 0.f}, {3.f, 0.f, 0.f}, {0.f, 0.f, 3.f}};   // one triangle, corner at the origin
+    sheet->indices = {0, 1, 2};
+    struct Case { glm::vec3 at; bool enters; };
+    const Case cases[] = {
+        {{0.5f, 0.04f, 0.5f}, true},    // crossing, inside the triangle
+        {{0.5f, 0.08f, 0.5f}, false},   // 3 cm above
+        {{1.6f, 0.f, 1.6f}, false},     // beyond the long edge, inside its box
+        {{1.45f, 0.f, 1.45f}, true},    // just inside the long edge
+    };
+    for (const Case& c : cases) {
+        Node* volume = world.CreateNode("sheet");
+        volume->SetEulerAngles({0.f, 30.f, 0.f});
+        auto* mesh = volume->AddComponent<engine::MeshCollider>();
+        mesh->mesh = sheet;
+        mesh->SetTrigger(true);
+        Node* body = world.CreateNode("marker");
+        body->SetPosition(volume->TransformPoint(c.at));
+        auto* rb = body->AddComponent<engine::RigidBody>();
+        rb->SetKinematic(true);
+        body->AddComponent<engine::BoxCollider>()->size = glm::vec3(0.1f);
+        body->GetComponent<engine::BoxCollider>()->SetTrigger(true);
+        auto* log = body->AddComponent<Recorder>();
+        Steps(2);
+        EXPECT_EQ(log->Count("enter", volume), c.enters ? 1 : 0) << c.at.x << " " << c.at.y << " " << c.at.z;
+        world.DestroyImmediate(volume);
+        world.DestroyImmediate(body);
+    }
 }
