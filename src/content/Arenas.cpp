@@ -12,6 +12,8 @@
 #include "content/MeshBuilder.h"
 #include "content/Props.h"
 #include "content/Visuals.h"
+#include "data/CarInfoItem.h"
+#include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Animator.h"
@@ -319,15 +321,23 @@ engine::TemplatePtr MakeArenaScene(int index) {
 std::vector<engine::TemplatePtr> ArenaScenes() {
     std::vector<engine::TemplatePtr> out;
     for (int i = 0; i < kArenaCount; ++i) {
-        auto t = engine::Resources::LoadTemplate("Scene/Arena_" + std::to_string(i));
-        out.push_back(t ? t : MakeArenaScene(i));
+        if (auto t = engine::Resources::LoadTemplate("Scene/Arena_" + std::to_string(i))) out.push_back(t);
     }
     return out;
 }
 
 void RegisterArenas() {
+    // Every computer-driven car gets its own driver record; an arena with more
+    // placeholders than records could never be filled.
+    CarInfoItem::LoadJson();
+    const size_t drivers = CarInfoItem::items ? CarInfoItem::items->size() : 0;
     for (int i = 0; i < kArenaCount; ++i)
-        engine::Resources::RegisterTemplate("Scene/Arena_" + std::to_string(i), MakeArenaScene(i));
+        if (Arena(i).aiStarts.size() > drivers)
+            engine::Log::Error("[Content] arena " + std::to_string(i) + " has " + std::to_string(Arena(i).aiStarts.size()) +
+                               " placeholders for " + std::to_string(drivers) + " driver records; it is left out");
+    for (int i = 0; i < kArenaCount; ++i)
+        if (Arena(i).aiStarts.size() <= drivers)
+            engine::Resources::RegisterTemplate("Scene/Arena_" + std::to_string(i), MakeArenaScene(i));
 }
 
 }  // namespace content

@@ -30,8 +30,8 @@ const ArenaLayout& Arena(int index);      // index 0..14
 float IslandRadiusAt(int index, float angleRadians);   // distance from the centre to the edge along (cos a, sin a)
 
 engine::TemplatePtr MakeArenaScene(int index);
-std::vector<engine::TemplatePtr> ArenaScenes();   // the scene list the round manager holds, in index order
+std::vector<engine::TemplatePtr> ArenaScenes();   // the registered scenes in index order: the round manager's list
 
-void RegisterArenas();   // also as "Scene/Arena_<index>"
+void RegisterArenas();   // as "Scene/Arena_<index>"; an arena with more placeholders than drivers is refused
 
 }  // namespace content
