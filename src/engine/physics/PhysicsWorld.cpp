@@ -582,6 +582,7 @@ struct PhysicsWorld::Impl {
     void Diff() {
         CollectTouches();
         std::vector<PairState> next;
+        next.reserve(pairs.size() + 8);
         std::vector<Report> exits, enters, contacts;
         size_t old = 0;
         for (size_t i = 0; i < touches.size();) {
@@ -591,7 +592,7 @@ struct PhysicsWorld::Impl {
             const PairKey key = touches[i].key;
             while (old < pairs.size() && pairs[old].key < key) Missing(pairs[old++], next, exits);
             if (old < pairs.size() && pairs[old].key == key) {
-                next.push_back(pairs[old++]);
+                next.push_back(std::move(pairs[old++]));
                 next.back().missing = 0;
             } else if (minDistance <= kBeginDistance) {
                 const Touch& t = touches[i];
