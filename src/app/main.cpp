@@ -15,6 +15,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/core/WorldRunner.h"
+#include "engine/gui/gl/GuiRendererGL.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/Window.h"
@@ -77,8 +78,7 @@ int RunScreenshot(engine::World& world, engine::Window& window, const Options& o
     return 0;
 }
 
-int RunWindowed(engine::World& world, engine::Window& window, const Options& opt) {
-    world.AddSystem<engine::Renderer>(window);
+int RunWindowedLoop(engine::World& world, engine::Window& window, const Options& opt) {
     if (!opt.screenshot.empty()) return RunScreenshot(world, window, opt);
     engine::WorldRunner runner(world);
     bool drawn = false;
@@ -90,6 +90,13 @@ int RunWindowed(engine::World& world, engine::Window& window, const Options& opt
         return !(opt.secondsGiven && world.time() >= opt.seconds);
     }, 0);
     return 0;
+}
+
+// The 3D renderer is the world's first system and the UI's back end comes
+// after it: systems draw in the order they were added, and the UI goes on top.
+void InstallDrawing(engine::World& world, engine::Window& window) {
+    world.AddSystem<engine::Renderer>(window);
+    engine::GuiRendererGL::Install(world);
 }
 
 // On a desktop without a display SDL would fall back to an invisible
@@ -140,9 +147,11 @@ int main(int argc, char** argv) {
     int rc = 0;
     {
         engine::World world;
+        if (window) InstallDrawing(world, *window);
         if (opt.debugPanel) world.Instantiate(*content::DebugPanelTemplate());
-        if (window) rc = RunWindowed(world, *window, opt);
+        if (window) rc = RunWindowedLoop(world, *window, opt);
         else RunHeadless(world, opt);
+        if (window) engine::GuiRendererGL::Uninstall(world);
     }
     window.reset();
     engine::PreferenceStore::CloseShared();

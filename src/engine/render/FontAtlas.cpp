@@ -178,13 +178,4 @@ glm::vec2 FontAtlas::Layout(std::string_view utf8, float alignX, float lineSpaci
     return {widest / em, (lines - 1.f) * lineSpacing + 1.f};
 }
 
-ImGuiContext* EnsureImGuiContext() {
-    if (ImGuiContext* c = ImGui::GetCurrentContext()) return c;
-    FontAtlas& atlas = FontAtlas::Shared();
-    atlas.Build();
-    ImGuiContext* c = ImGui::CreateContext(atlas.imgui());
-    ImGui::GetIO().IniFilename = nullptr;   // no imgui.ini next to the game
-    return c;
-}
-
 }  // namespace engine

@@ -1,14 +1,12 @@
 #pragma once
-// The game's one font, shared by the 3D text and the UI: a CJK-capable
-// TrueType face rasterised on the CPU into an immediate-mode font atlas. The
-// atlas holds only the characters asked for (the game shows a handful of
-// Chinese strings, not the whole script), so it is rebuilt between frames
-// whenever new text brings new characters; `version()` tells back ends when to
-// upload the texture again. It needs no GL: headless runs lay text out too.
-//
-// The UI creates its immediate-mode context on this atlas
-// (ImGui::CreateContext(FontAtlas::Shared().imgui())) or calls
-// EnsureImGuiContext(), which does exactly that once.
+// The font of the 3D text: the game's CJK-capable TrueType face rasterised on
+// the CPU, at one size with wide gaps between glyphs, into an immediate-mode
+// font atlas that the GL back end turns into a distance field. The atlas holds
+// only the characters asked for (the game shows a handful of Chinese strings,
+// not the whole script), so it is rebuilt between frames whenever new text
+// brings new characters; `version()` tells back ends when to upload again.
+// It needs no GL: headless runs lay text out too. (The UI bakes its own sizes
+// from the same face, see engine/gui/Font.h.)
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -18,7 +16,6 @@
 
 struct ImFontAtlas;
 struct ImFont;
-struct ImGuiContext;
 
 namespace engine {
 
@@ -74,8 +71,6 @@ private:
     std::vector<std::uint32_t> lineStarts_;  // layout scratch, reused
     std::vector<float> lineWidths_;
 };
-
-ImGuiContext* EnsureImGuiContext();        // the current context, created on the shared atlas if there is none
 
 // UTF-8 to code points; malformed bytes become U+FFFD.
 void DecodeUtf8(std::string_view utf8, std::vector<std::uint32_t>& out);

@@ -1,11 +1,9 @@
 // Index: shaders · GPU objects · distance-field font · frame (shadows, opaque,
-// sea, transparent, immediate mode).
+// sea, transparent).
 #include "engine/render/Renderer.h"
 
 #include <epoxy/gl.h>
 #include <imgui.h>
-#include <backends/imgui_impl_opengl3.h>
-#include <backends/imgui_impl_sdl.h>
 
 #include <algorithm>
 #include <cmath>
@@ -337,7 +335,7 @@ struct Renderer::Impl {
     GLuint quadVao = 0, quadVbo = 0, quadIbo = 0;
     GLuint white = 0;
     GLuint fontTexture = 0;
-    unsigned fontVersion = 0, imguiFontVersion = 0;
+    unsigned fontVersion = 0;
     GLuint shadowFbo = 0, shadowTex = 0;
     int shadowSize = 0;
     GLuint seaVao = 0, seaVbo = 0, seaIbo = 0;
@@ -374,7 +372,6 @@ struct Renderer::Impl {
     void CollectTransparent(World& world, Camera& cam, const glm::mat4& view);
     void AddQuad(const glm::vec3& centre, const glm::vec3& right, const glm::vec3& up, const glm::vec2& uv0, const glm::vec2& uv1, const glm::vec4& color);
     void AddQuadCorners(const glm::vec3 c[4], const glm::vec2& uv0, const glm::vec2& uv1, const glm::vec4& color);
-    void ImmediateMode(World& world);
     void Sweep();
 };
 
@@ -985,26 +982,6 @@ void Renderer::Impl::DrawCamera(World& world, Camera& cam, const glm::mat4& ligh
     glDisable(GL_BLEND);
 }
 
-void Renderer::Impl::ImmediateMode(World& world) {
-    if (!window.imguiBackendReady() || !ImGui::GetCurrentContext()) return;
-    FontAtlas& atlas = FontAtlas::Shared();
-    atlas.Build();
-    if (imguiFontVersion != atlas.version()) {
-        // The atlas grew new characters: the back end's copy must follow.
-        ImGui_ImplOpenGL3_DestroyFontsTexture();
-        ImGui_ImplOpenGL3_CreateFontsTexture();
-        imguiFontVersion = atlas.version();
-    }
-    ImGui_ImplOpenGL3_NewFrame();
-    ImGui_ImplSDL2_NewFrame();
-    ImGui::NewFrame();
-    world.CallOnGUI();
-    ImGui::Render();
-    glViewport(0, 0, Screen::width(), Screen::height());
-    glDisable(GL_SCISSOR_TEST);
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-}
-
 // --------------------------------------------------------------- renderer --
 Renderer::Renderer(Window& window) : impl_(std::make_unique<Impl>(window)) { impl_->Init(); }
 
@@ -1041,7 +1018,7 @@ void Renderer::Draw(World& world) {
     }
     for (Camera* c : m.cameras) m.DrawCamera(world, *c, lightViewProj, hasShadow);
     glDisable(GL_SCISSOR_TEST);
-    m.ImmediateMode(world);
+    glViewport(0, 0, Screen::width(), Screen::height());
     m.Sweep();
 }
 

@@ -3,10 +3,11 @@
 // in World step 7. Per camera (in ascending depth): clear, opaque meshes, the
 // sea, then everything transparent (particles, 3D text, sprites, see-through
 // meshes) sorted back to front. A directional shadow map around the main
-// camera's point of interest darkens what the sun cannot see. After the
-// cameras, the immediate-mode pass: OnGUI of every behaviour inside one ImGui
-// frame, drawn over the scene. Only what OpenGL ES 3.0 also has is used, and
-// the steady state allocates nothing.
+// camera's point of interest darkens what the sun cannot see. The UI draws
+// over all this in the same step, so the renderer must be the first system of
+// the world (systems draw in the order they were added); the game's main adds
+// it right after making the world. Only what OpenGL ES 3.0 also has is used,
+// and the steady state allocates nothing.
 #include <memory>
 
 #include <glm/glm.hpp>

@@ -2,16 +2,12 @@
 
 #include <SDL.h>
 #include <epoxy/gl.h>
-#include <imgui.h>
-#include <backends/imgui_impl_opengl3.h>
-#include <backends/imgui_impl_sdl.h>
 
 #include <algorithm>
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/render/FontAtlas.h"
 #include "engine/render/Input.h"
 #include "engine/render/Screen.h"
 
@@ -101,10 +97,6 @@ std::unique_ptr<Window> Window::Open(const Options& o, std::string& error) {
                 w->sensor_ = SDL_SensorOpen(i);
                 break;
             }
-
-    EnsureImGuiContext();
-    w->imguiReady_ = ImGui_ImplSDL2_InitForOpenGL(w->window_, w->context_) && ImGui_ImplOpenGL3_Init("#version 330 core");
-    if (!w->imguiReady_) Log::Error("[Window] the immediate-mode back ends did not start; the UI overlay is off");
     w->UpdateScreenSize();
     Log::Info(std::string("[Window] OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
               reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
@@ -112,10 +104,6 @@ std::unique_ptr<Window> Window::Open(const Options& o, std::string& error) {
 }
 
 Window::~Window() {
-    if (imguiReady_) {
-        ImGui_ImplOpenGL3_Shutdown();
-        ImGui_ImplSDL2_Shutdown();
-    }
     if (sensor_) SDL_SensorClose(static_cast<SDL_Sensor*>(sensor_));
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
@@ -189,12 +177,10 @@ bool Window::PumpEvents(World& world) {
         if (in.textInputActive()) SDL_StartTextInput();
         else SDL_StopTextInput();
     }
-    const bool imguiMouse = imguiReady_ && ImGui::GetCurrentContext() && ImGui::GetIO().WantCaptureMouse;
     SDL_Event e;
     // While minimised nothing is drawn: wait for events instead of spinning.
     if (!visible_ && SDL_WaitEventTimeout(&e, 100)) SDL_PushEvent(&e);
     while (SDL_PollEvent(&e)) {
-        if (imguiReady_) ImGui_ImplSDL2_ProcessEvent(&e);
         switch (e.type) {
         case SDL_QUIT:
             quit_ = true;
@@ -210,13 +196,13 @@ bool Window::PumpEvents(World& world) {
             HandleWindowEvent(world, e.window.event);
             break;
         case SDL_MOUSEBUTTONDOWN:
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || imguiMouse) break;
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
             mouseDown_ = true;
             in.PushPointer(0, PointerEvent::Down, ToPixels(float(e.button.x), float(e.button.y)));
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-            if (mouseDown_ || !imguiMouse) in.PushPointer(0, PointerEvent::Move, ToPixels(float(e.motion.x), float(e.motion.y)));
+            in.PushPointer(0, PointerEvent::Move, ToPixels(float(e.motion.x), float(e.motion.y)));
             break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;

@@ -33,8 +33,8 @@ public:
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    // Drains SDL's queue into the world's Input and the immediate-mode back end;
-    // false once the player asked to quit.
+    // Drains SDL's queue into the world's Input (the UI's immediate-mode bridge
+    // reads it from there too); false once the player asked to quit.
     bool PumpEvents(World& world);
     void Present();                         // shows the frame just drawn
     bool visible() const { return visible_; }   // false while minimised or hidden: skip drawing
@@ -45,9 +45,7 @@ public:
     void Resize(int width, int height);     // window points, as a player dragging the border would
     glm::ivec2 drawableSize() const;
 
-    void* sdlWindow() const { return window_; }   // for the immediate-mode back end
-    void* glContext() const { return context_; }
-    bool imguiBackendReady() const { return imguiReady_; }
+    SDL_Window* sdlWindow() const { return window_; }
 
 private:
     Window() = default;
@@ -61,7 +59,6 @@ private:
     void* sensor_ = nullptr;                // the accelerometer, when there is one
     bool visible_ = true;
     bool quit_ = false;
-    bool imguiReady_ = false;
     bool mouseDown_ = false;
     std::vector<long long> fingers_;        // SDL finger ids; pointer id = index + 1
 };
