@@ -54,6 +54,8 @@ constexpr vec4 kOutline{0.08f, 0.12f, 0.3f, 0.85f};
 const char* const kCard = "UI/Panel/card";
 const char* const kPill = "UI/Panel/pill";
 const char* const kNight = "UI/Panel/night";
+const char* const kField = "UI/Panel/field";
+const char* const kRow = "UI/Panel/row";
 const char* const kGreen = "UI/Panel/btn_green";
 const char* const kOrange = "UI/Panel/btn_orange";
 const char* const kBlue = "UI/Panel/btn_blue";
@@ -80,10 +82,13 @@ engine::SpritePtr ButtonSprite(const char* path, Rgba body) {
     return c.ToSprite(path);
 }
 
-engine::SpritePtr PlateSprite(const char* path, Rgba fill, Rgba border, float radius) {
-    PixelCanvas c(128, 128);
-    c.RoundedRect({0.f, 0.f}, {1.f, 1.f}, radius, border);
-    c.RoundedRect({0.04f, 0.04f}, {0.96f, 0.96f}, radius - 0.03f, fill);
+// Drawn at the aspect it is shown at, so stretching keeps the corners round.
+engine::SpritePtr PlateSprite(const char* path, int w, int h, Rgba fill, Rgba border, float radius) {
+    PixelCanvas c(w, h);
+    const float a = c.aspect();
+    const float edge = 0.06f;
+    c.RoundedRect({0.f, 0.f}, {a, 1.f}, radius, border);
+    c.RoundedRect({edge, edge}, {a - edge, 1.f - edge}, radius - edge, fill);
     return c.ToSprite(path);
 }
 
@@ -120,15 +125,17 @@ engine::SpritePtr MarkSprite(const char* path, bool success) {
 
 void RegisterPanelSprites() {
     auto put = [](engine::SpritePtr s) { engine::Resources::RegisterSprite(s->path, s); };
-    put(PlateSprite(kCard, Hex(0xFFFFFF), Hex(0xD6E4FF), 0.18f));
-    put(PlateSprite(kNight, Hex(0x22306A), Hex(0x5B8CFF), 0.12f));
-    put(PlateSprite(kPill, Rgba{20, 40, 90, 150}, Rgba{255, 255, 255, 90}, 0.3f));
+    put(PlateSprite(kCard, 256, 256, Hex(0xFFFFFF), Hex(0xBFD4FF), 0.12f));
+    put(PlateSprite(kNight, 256, 256, Hex(0x22306A), Hex(0x5B8CFF), 0.1f));
+    put(PlateSprite(kPill, 192, 64, Rgba{20, 40, 90, 160}, Rgba{20, 40, 90, 160}, 0.5f));
+    put(PlateSprite(kField, 320, 80, Hex(0xFFFFFF), Hex(0xBFD4FF), 0.4f));
+    put(PlateSprite(kRow, 600, 62, Rgba{255, 255, 255, 40}, Rgba{255, 255, 255, 40}, 0.5f));
     put(ButtonSprite(kGreen, Hex(0x3DD68C)));
     put(ButtonSprite(kOrange, Hex(0xFF9F1C)));
     put(ButtonSprite(kBlue, Hex(0x3A86FF)));
     put(ButtonSprite(kPink, Hex(0xFF5D8F)));
     put(ButtonSprite(kGrey, Hex(0xA7B0BE)));
-    put(PlateSprite(kRound, Hex(0xFFFFFF), Hex(0x3A86FF), 0.5f));
+    put(PlateSprite(kRound, 128, 128, Hex(0xFFFFFF), Hex(0x3A86FF), 0.5f));
     put(ToggleSprite(kShakeOff, false));
     put(ToggleSprite(kShakeOn, true));
     put(SpinnerSprite());
@@ -231,7 +238,7 @@ void BuildWaiting(Node& root) {
     Node* coinBox = Place(root, "coinBox", {1.f, 1.f}, {-190.f, -90.f}, {240.f, 96.f});
     Img(*coinBox, kPill);
     Img(*Place(*coinBox, "Icon", {0.f, 0.5f}, {48.f, 0.f}, {72.f, 72.f}), "UI/Common/jinbi");
-    Node* coinObj = Place(*coinBox, "coinObj", {0.f, 0.5f}, {150.f, 0.f}, {140.f, 80.f});
+    Node* coinObj = Place(*coinBox, "coinObj", {0.f, 0.5f}, {165.f, 0.f}, {140.f, 80.f});
     Label(*coinObj, "0", 44, kWhite, TextAnchor::MiddleLeft);
 
     engine::Button* setBtn = Btn(root, "setBtn", {1.f, 1.f}, {-70.f, -210.f}, {104.f, 104.f}, kRound, "SET", 30);
@@ -240,7 +247,7 @@ void BuildWaiting(Node& root) {
 
     // The player's name under the top bar.
     Node* nameInput = Place(root, "nameInput", {0.5f, 1.f}, {0.f, -230.f}, {400.f, 96.f});
-    Img(*nameInput, kCard);
+    Img(*nameInput, kField);
     auto* field = nameInput->AddComponent<engine::InputField>();
     Node* nameText = Stretch(*nameInput, "Text");
     field->textComponent = Label(*nameText, "", 44, kInk, TextAnchor::MiddleCenter, false);
@@ -305,7 +312,7 @@ void BuildReadying(Node& root) {
 }
 
 void BuildScore(Node& root) {
-    CanvasRoot(root, 1);
+    CanvasRoot(root, 4);   // above a result screen's backdrop, which it stands beside
     root.AddComponent<TouchIgnore>();   // the steering surface below takes the drags
     auto* ui = root.AddComponent<ScoreUI>();
 
@@ -334,8 +341,11 @@ void BuildScore(Node& root) {
 void ScoreRow(Node& parent, const std::string& name, float y) {
     Node* row = Place(parent, name, {1.f, 1.f}, {-150.f, y}, {280.f, 64.f});
     Img(*row, "UI/Common/round_bg1");
-    Label(*Place(*row, "Name", {0.f, 0.5f}, {100.f, 0.f}, {180.f, 60.f}), "1.-", 30, kWhite, TextAnchor::MiddleLeft);
-    Label(*Place(*row, "Kill", {1.f, 0.5f}, {-40.f, 0.f}, {70.f, 60.f}), "0", 34, kWhite, TextAnchor::MiddleRight);
+    // No outline: the player's row writes dark red on its light background.
+    Label(*Place(*row, "Name", {0.f, 0.5f}, {100.f, 0.f}, {180.f, 60.f}), "1.-", 30, kWhite, TextAnchor::MiddleLeft,
+          false);
+    Label(*Place(*row, "Kill", {1.f, 0.5f}, {-40.f, 0.f}, {70.f, 60.f}), "0", 34, kWhite, TextAnchor::MiddleRight,
+          false);
 }
 
 void BuildArenaScore(Node& root) {
@@ -386,9 +396,9 @@ Node* CoinIcon(Node& parent, vec2 anchor, vec2 offset) {
 void BuildResult(Node& root) {
     CanvasRoot(root, 3);
     auto* ui = root.AddComponent<ResultUI>();
-    Node* card = DialogCard(root, {600.f, 640.f}, {0.f, 60.f});
+    Node* card = DialogCard(root, {600.f, 420.f}, {0.f, 140.f});
 
-    Node* scorePannel = Place(*card, "scorePannel", {0.5f, 1.f}, {0.f, -220.f}, {540.f, 320.f});
+    Node* scorePannel = Place(*card, "scorePannel", {0.5f, 1.f}, {0.f, -190.f}, {540.f, 320.f});
     Label(*Place(*scorePannel, "RankCaption", {0.25f, 1.f}, {0.f, -40.f}, {260.f, 60.f}), "Rank", 36, kInk,
           TextAnchor::MiddleCenter, false);
     Node* rank = Place(*scorePannel, "rankText", {0.25f, 0.5f}, {0.f, -20.f}, {260.f, 200.f});
@@ -397,11 +407,11 @@ void BuildResult(Node& root) {
           TextAnchor::MiddleCenter, false);
     Node* kill = Place(*scorePannel, "killText", {0.75f, 0.5f}, {0.f, -20.f}, {260.f, 200.f});
     Label(*kill, "0", 150, vec4(0.23f, 0.53f, 1.f, 1.f));
-    Node* killer = Place(*card, "killerText", {0.5f, 0.f}, {0.f, 260.f}, {500.f, 50.f});
+    Node* killer = Place(*card, "killerText", {0.5f, 0.f}, {0.f, 40.f}, {500.f, 50.f});
     Label(*killer, "", 30, kInk, TextAnchor::MiddleCenter, false);
-    Node* scroll = Place(*card, "scrollContent", {0.5f, 0.f}, {0.f, 200.f}, {500.f, 10.f});
+    Node* scroll = Place(*card, "scrollContent", {0.5f, 0.f}, {0.f, 40.f}, {500.f, 10.f});
 
-    Node* icon = CoinIcon(*card, {0.5f, 0.f}, {0.f, 200.f});
+    Node* icon = CoinIcon(*card, {0.5f, 0.f}, {0.f, 40.f});
     icon->SetActive(false);   // rounds pay no coins
     Node* bottom = Place(root, "bottomPannel", {0.5f, 0.f}, {0.f, 200.f}, {720.f, 300.f});
     engine::Button* reward = Btn(*bottom, "rewardAdBtn", {0.5f, 1.f}, {0.f, -60.f}, {320.f, 100.f}, kGrey, "BONUS", 40);
@@ -424,13 +434,19 @@ void BuildArenaResult(Node& root) {
     CanvasRoot(root, 3);
     auto* ui = root.AddComponent<ArenaResult>();
     Img(*Stretch(root, "Backdrop"), nullptr, kDim);
-    Node* panel = Place(root, "pannelObj", {0.5f, 0.5f}, {0.f, 40.f}, {660.f, 1060.f});
+    Node* panel = Place(root, "pannelObj", {0.5f, 0.5f}, {0.f, -60.f}, {660.f, 980.f});
     Img(*panel, kNight);
-    Node* scroll = Place(*panel, "scrollContent", {0.5f, 1.f}, {0.f, -110.f}, {600.f, 0.f});
-    engine::Rect(*scroll).SetPivot({0.5f, 1.f});
+    // Stretched across the panel: the screen sizes only its height.
+    Node* scroll = panel->CreateChild("scrollContent");
+    auto& scrollRect = engine::Rect(*scroll);
+    scrollRect.SetAnchors({0.f, 1.f}, {1.f, 1.f});
+    scrollRect.SetPivot({0.5f, 1.f});
+    scrollRect.SetSizeDelta({0.f, 0.f});
+    scrollRect.SetAnchoredPosition({0.f, -40.f});
     auto* grid = scroll->AddComponent<engine::GridLayoutGroup>();
     grid->cellSize = {600.f, 62.f};
     grid->spacing = {0.f, 6.f};
+    grid->padding = {30.f, 30.f, 0.f, 0.f};
     grid->constraint = engine::GridLayoutGroup::Constraint::FixedRowCount;
     Node* killer = Place(*panel, "killerObj", {0.5f, 0.f}, {0.f, 260.f}, {500.f, 50.f});
     killer->SetActive(false);
@@ -451,8 +467,8 @@ void BuildArenaResult(Node& root) {
 
 void BuildReportItem(Node& root) {
     engine::Rect(root).SetSizeDelta({600.f, 62.f});
-    Img(*Stretch(root, "Row"), kPill);
-    Img(*Stretch(root, "Bg"), kPill, vec4(1.f, 1.f, 1.f, 0.3f));   // the player's row only
+    Img(*Stretch(root, "Row"), kRow);
+    Img(*Stretch(root, "Bg"), kRow, vec4(1.f, 0.9f, 0.3f, 0.45f));   // the player's row only
     Label(*Place(root, "Rank", {0.f, 0.5f}, {50.f, 0.f}, {80.f, 56.f}), "1", 36);
     Img(*Place(root, "Country", {0.f, 0.5f}, {140.f, 0.f}, {66.f, 44.f}), nullptr);
     Label(*Place(root, "Name", {0.f, 0.5f}, {330.f, 0.f}, {300.f, 56.f}), "", 34, kWhite, TextAnchor::MiddleLeft);
