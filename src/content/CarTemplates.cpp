@@ -66,14 +66,14 @@ engine::TemplatePtr AICarPrefab() {
         AICarNodes nodes;
         nodes.infoNode = root.CreateChild("Info");
         nodes.nameNode = nodes.infoNode->CreateChild("Name");
-        nodes.nameNode->SetLocalPosition({0.f, 3.3f, 0.f});
+        nodes.nameNode->SetLocalPosition({0.f, 3.1f, 0.f});
         auto* text = nodes.nameNode->AddComponent<engine::TextMesh3D>();
-        text->characterSize = 0.9f;
+        text->characterSize = 1.5f;   // readable from the play camera, 40 units up
         text->outlineColor = {0.1f, 0.12f, 0.2f, 0.9f};
         nodes.countryNode = nodes.infoNode->CreateChild("Country");
-        nodes.countryNode->SetLocalPosition({0.f, 4.35f, 0.f});
+        nodes.countryNode->SetLocalPosition({0.f, 4.7f, 0.f});
         auto* flag = nodes.countryNode->AddComponent<engine::SpriteRenderer>();
-        flag->size = {1.2f, 0.8f};
+        flag->size = {1.8f, 1.2f};
         AttachAICar(root, Prefabs(), nodes);
     });
     return t;
@@ -93,7 +93,8 @@ engine::TemplatePtr PlayerCarPrefab() {
         tip->outlineColor = {0.55f, 0.2f, 0.f, 1.f};
         nodes.killTipNode->SetActive(false);
         nodes.arrowObj = MeshChild(root, "Arrow", ArrowMesh(), glm::vec4(1.f), false);
-        nodes.arrowObj->SetLocalPosition({0.f, 3.4f, 0.f});
+        nodes.arrowObj->SetLocalPosition({0.f, 3.6f, 0.f});
+        nodes.arrowObj->SetLocalScale(glm::vec3(1.8f));
         AttachPlayerCar(root, Prefabs(), nodes);
     });
     return t;
