@@ -6,6 +6,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
 #include "engine/gui/GridLayoutGroup.h"
+#include "engine/gui/ImGuiBridge.h"
 #include "engine/gui/RectTransform.h"
 #include "engine/render/Screen.h"
 
@@ -53,6 +54,11 @@ bool Canvas::isRootCanvas() const {
 }
 
 void Canvas::Awake() { Rect(node()); }
+
+void Canvas::OnGUI() {
+    if (!isRootCanvas()) return;
+    if (auto* bridge = world().GetSystem<ImGuiBridge>()) bridge->PaintCanvases(world());
+}
 
 std::vector<Canvas*> Canvas::RootCanvases(World& world) {
     std::vector<Canvas*> out;

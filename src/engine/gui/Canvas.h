@@ -26,6 +26,7 @@ public:
     bool isRootCanvas() const;
 
     void Awake() override;
+    void OnGUI() override;            // the first root canvas of the pass paints them all
 
     // Active root canvases of the world, back to front.
     static std::vector<Canvas*> RootCanvases(World& world);

@@ -24,8 +24,9 @@ void ImGuiBridge::MakeCurrent() const {
 }
 
 bool ImGuiBridge::IsOverWindow(const glm::vec2& p) const {
-    if (!context_) return false;
-    for (ImGuiWindow* w : context_->Windows) {
+    ImGuiContext* c = external_ ? ImGui::GetCurrentContext() : context_;
+    if (!c) return false;
+    for (ImGuiWindow* w : c->Windows) {
         if (!w->WasActive || w->Hidden || (w->Flags & (ImGuiWindowFlags_ChildWindow | ImGuiWindowFlags_NoInputs))) continue;
         if (w->Rect().Contains(ImVec2(p.x, p.y))) return true;
     }
@@ -57,12 +58,22 @@ void ImGuiBridge::FeedInput(World& world) {
         if (t.type == TextEvent::Commit) io.AddInputCharactersUTF8(t.text.c_str());
 }
 
-void ImGuiBridge::Draw(World& world) {
+void ImGuiBridge::BeginFrame(World& world) {
     Font& font = Font::Default();
     std::vector<std::string> texts;
     UIPainter::CollectTexts(world, texts);
     for (auto& t : texts) font.Require(t);
     if (font.Build() && backend_.fontsChanged) backend_.fontsChanged();
+}
+
+void ImGuiBridge::Draw(World& world) {
+    // The window's renderer drives the frame on its own context: the canvases
+    // paint themselves from inside its OnGUI pass.
+    ImGuiContext* current = ImGui::GetCurrentContext();
+    external_ = current && current != context_ && ImGui::GetIO().BackendPlatformName != nullptr;
+    if (external_) return;
+    Font& font = Font::Default();
+    font.Build();   // a first frame, or characters required since BeginFrame
     if (!context_) {
         context_ = ImGui::CreateContext(font.atlas());
         ImGui::GetIO().IniFilename = nullptr;   // window places live in the behaviours, not in a file
@@ -74,10 +85,16 @@ void ImGuiBridge::Draw(World& world) {
     io.DeltaTime = std::max(world.deltaTime(), 1e-4f);
     FeedInput(world);
     ImGui::NewFrame();
-    UIPainter::Paint(world, *ImGui::GetBackgroundDrawList(), backend_.textures);
     world.CallOnGUI();
+    PaintCanvases(world);   // when no canvas is active, nothing is painted anyway
     ImGui::Render();
     if (backend_.render) backend_.render(ImGui::GetDrawData());
+}
+
+void ImGuiBridge::PaintCanvases(World& world) {
+    if (paintedFrame_ == world.frameCount() || !ImGui::GetCurrentContext()) return;
+    paintedFrame_ = world.frameCount();
+    UIPainter::Paint(world, *ImGui::GetBackgroundDrawList(), backend_.textures);
 }
 
 void ImGuiBridge::RichLabel(const std::string& text, float defaultSize, const glm::vec4& color) {

@@ -1,10 +1,14 @@
 #pragma once
-// The immediate-mode pass of the frame (step 7): paints the canvases into the
-// back of the immediate-mode frame, runs every behaviour's OnGUI (the log
-// console's window), and hands the finished draw data to the GL back end when
-// one is installed. Headless, the same pass runs, so windows can be opened,
-// dragged and pressed in tests. One immediate-mode context per world, sharing
-// the game's font atlas.
+// The UI's part in the immediate-mode pass of the frame (step 7). Before the
+// frame it bakes the glyphs the canvases will show; in the pass the first
+// root canvas's OnGUI paints every canvas, back to front, into the back of
+// the immediate-mode frame, under the windows that other OnGUIs open (the log
+// console). When the window's renderer runs the pass (its context has a
+// platform back end), the bridge only prepares; otherwise (headless, tests,
+// the drawing check) it runs the pass itself on its own context and hands the
+// draw data to the GL back end when one is installed, so windows can be
+// opened, dragged and pressed in tests exactly as on screen.
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -36,7 +40,10 @@ public:
     // the last pass: the canvases under it get no press.
     bool IsOverWindow(const glm::vec2& screenPoint) const;
 
+    void BeginFrame(World& world) override;
     void Draw(World& world) override;
+    void PaintCanvases(World& world);              // once a frame, from inside the pass
+    bool runsPass() const { return !external_; }
 
     // A label that understands the size and colour tags of rich text, and
     // makes sure its glyphs are baked.
@@ -48,6 +55,8 @@ private:
     ImGuiContext* context_ = nullptr;
     Backend backend_;
     bool releasePending_ = false;
+    bool external_ = false;
+    std::uint64_t paintedFrame_ = ~std::uint64_t(0);
 };
 
 }  // namespace engine

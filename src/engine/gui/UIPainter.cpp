@@ -95,6 +95,8 @@ void PaintText(const Text& text, ImDrawList& list) {
             ImVec2 pos(x, y + (line.height - piece.pixelSize * text.lineSpacing));
             const char* b = piece.text.data();
             const char* e = b + piece.text.size();
+            // The frame may belong to a context on another atlas: draw with ours.
+            list.PushTextureID(f->ContainerAtlas->TexID);
             if (outlined) {
                 glm::vec4 oc = outline->effectColor;
                 if (outline->useGraphicAlpha) oc.a *= c.a;
@@ -104,6 +106,7 @@ void PaintText(const Text& text, ImDrawList& list) {
             }
             list.AddText(f, piece.pixelSize, pos, Pack(c), b, e);
             if (piece.bold) list.AddText(f, piece.pixelSize, ImVec2(pos.x + std::max(1.f, piece.pixelSize / 24.f), pos.y), Pack(c), b, e);
+            list.PopTextureID();
             x += piece.width;
         }
         y += line.height;

@@ -1,4 +1,4 @@
-// Opens a window, shows the toolkit's elements (Latin and Chinese texts with
+// Opens the game's window with its renderer, shows the toolkit's elements (Latin and Chinese texts with
 // an outline, images, buttons, a grid, a faded group) and writes a PNG of the
 // frame: the check that drawing works, run under Xvfb:
 //   xvfb-run -s "-screen 0 1024x1024x24" build/dev/tests/engine/gui/gui_screenshot gui.png
@@ -6,9 +6,7 @@
 #include <cstdio>
 #include <vector>
 
-#include <SDL.h>
 #include <glm/gtc/matrix_transform.hpp>
-#include <epoxy/gl.h>
 #include <stb_image_write.h>
 
 #include "engine/core/Node.h"
@@ -29,7 +27,9 @@
 #include "engine/render/MeshFactory.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/gui/gl/GuiRendererGL.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
+#include "engine/render/Window.h"
 
 using namespace engine;
 
@@ -138,43 +138,28 @@ void BuildScene(World& world) {
 
 int main(int argc, char** argv) {
     const char* out = argc > 1 ? argv[1] : "gui.png";
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::printf("no display (%s): nothing drawn\n", SDL_GetError());
+    std::string error;
+    auto window = Window::Open({}, error);
+    if (!window) {
+        std::printf("no window (%s): nothing drawn\n", error.c_str());
         return 0;
     }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    const int w = 540, h = 960;
-    SDL_Window* window = SDL_CreateWindow("gui", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, w, h, SDL_WINDOW_OPENGL);
-    SDL_GLContext gl = window ? SDL_GL_CreateContext(window) : nullptr;
-    if (!gl) {
-        std::printf("no GL 3.3 context (%s)\n", SDL_GetError());
-        return 1;
-    }
-    Screen::SetSize(w, h);
+    std::vector<unsigned char> pixels;
+    int w = 0, h = 0;
     {
         World world;
-        BuildScene(world);
+        world.AddSystem<Renderer>(*window);   // the scene first, the UI over it
         GuiRendererGL::Install(world);
-        std::vector<unsigned char> pixels(size_t(w) * h * 4);
+        BuildScene(world);
         for (int frame = 0; frame < 3; ++frame) {
-            glViewport(0, 0, w, h);
-            glClearColor(0, 0, 0, 1);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            window->PumpEvents(world);
             world.Frame(1.f / 60.f);
-            if (frame == 2) glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-            SDL_GL_SwapWindow(window);
+            if (frame == 2) window->ReadPixels(pixels, w, h);
+            window->Present();
         }
-        // GL rows run bottom to top; PNG rows top to bottom.
-        stbi_flip_vertically_on_write(1);
-        bool ok = stbi_write_png(out, w, h, 4, pixels.data(), w * 4) != 0;
-        std::printf("%s %s\n", ok ? "wrote" : "could not write", out);
         GuiRendererGL::Uninstall(world);
     }
-    SDL_GL_DeleteContext(gl);
-    SDL_DestroyWindow(window);
-    SDL_Quit();
-    return 0;
+    bool ok = stbi_write_png(out, w, h, 4, pixels.data(), w * 4) != 0;
+    std::printf("%s %s (%d x %d)\n", ok ? "wrote" : "could not write", out, w, h);
+    return ok ? 0 : 1;
 }

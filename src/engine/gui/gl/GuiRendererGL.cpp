@@ -27,7 +27,7 @@ struct GuiRendererGL::MeshBuffers {
 };
 
 namespace {
-GuiRendererGL* drawing = nullptr;   // the back end whose frame is being drawn
+GuiRendererGL* drawing = nullptr;   // the back end that draws the panels' models
 
 // Flat shading from the screen-space derivatives: the game's models are
 // low-poly and need no smooth normals. The version line is all that differs
@@ -95,26 +95,30 @@ GuiRendererGL& GuiRendererGL::Install(World& world, const std::string& glslVersi
     all[&world].reset(r);
     ImGuiBridge& bridge = ImGuiBridge::Of(world);
     GlslVersion() = glslVersion;
+    drawing = r;
     UIModelView::SetDrawHook(&GuiRendererGL::DrawModelsHook);
-    // The first pass creates the context; the back end binds to it then.
-    bridge.SetBackend({
-        [r, glslVersion, &bridge](ImDrawData* data) {
+    Font::Default().Build();
+    r->UploadFonts();
+    ImGuiBridge::Backend backend;
+    backend.textures = [r](const Sprite& s) { return r->TextureFor(s); };
+    backend.fontsChanged = [r] { r->UploadFonts(); };
+    ImGuiContext* current = ImGui::GetCurrentContext();
+    bool windowPass = current && ImGui::GetIO().BackendPlatformName != nullptr;
+    if (!windowPass) {
+        // Nobody else draws the frame: the bridge's own pass is drawn here.
+        backend.render = [r, glslVersion, &bridge](ImDrawData* data) {
             bridge.MakeCurrent();
             if (!r->initialised_) {
                 r->initialised_ = ImGui_ImplOpenGL3_Init(glslVersion.c_str());
                 if (!r->initialised_) Log::Error("[GuiRendererGL] the immediate-mode GL back end did not start");
             }
             if (!r->initialised_) return;
-            ImGui_ImplOpenGL3_NewFrame();   // makes its shaders, buffers and the font texture on first use
-            drawing = r;
+            ImGui_ImplOpenGL3_NewFrame();   // its shaders and buffers, on first use
+            Font::Default().atlas()->SetTexID(reinterpret_cast<ImTextureID>(std::uintptr_t(r->fontTexture_)));
             ImGui_ImplOpenGL3_RenderDrawData(data);
-            drawing = nullptr;
-        },
-        [r](const Sprite& s) { return r->TextureFor(s); },
-        [r] {
-            if (r->initialised_) r->UploadFonts();
-        },
-    });
+        };
+    }
+    bridge.SetBackend(std::move(backend));
     return *r;
 }
 
@@ -135,6 +139,8 @@ void GuiRendererGL::Uninstall(World& world) {
 GuiRendererGL::GuiRendererGL(World& world) : world_(world) {}
 
 GuiRendererGL::~GuiRendererGL() {
+    if (drawing == this) drawing = nullptr;
+    if (fontTexture_) glDeleteTextures(1, &fontTexture_);
     for (auto& [sprite, tex] : textures_) glDeleteTextures(1, &tex.id);
     meshes_.clear();
     if (modelProgram_) glDeleteProgram(modelProgram_);
@@ -209,8 +215,19 @@ void GuiRendererGL::DrawModels(const UIModelView& view) {
 }
 
 void GuiRendererGL::UploadFonts() {
-    ImGui_ImplOpenGL3_DestroyFontsTexture();
-    ImGui_ImplOpenGL3_CreateFontsTexture();
+    ImFontAtlas* atlas = Font::Default().atlas();
+    unsigned char* pixels = nullptr;
+    int w = 0, h = 0;
+    atlas->GetTexDataAsRGBA32(&pixels, &w, &h);
+    if (!pixels || w <= 0 || h <= 0) return;
+    if (!fontTexture_) glGenTextures(1, &fontTexture_);
+    glBindTexture(GL_TEXTURE_2D, fontTexture_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    // Draw lists take the texture from the atlas of the font they draw with.
+    atlas->SetTexID(reinterpret_cast<ImTextureID>(std::uintptr_t(fontTexture_)));
 }
 
 void* GuiRendererGL::TextureFor(const Sprite& s) {

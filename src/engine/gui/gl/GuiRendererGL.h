@@ -1,8 +1,10 @@
 #pragma once
-// The GL back end of the UI: uploads the font atlas and the sprites the
-// canvases show, and draws the immediate-mode frame (canvases first, windows
-// over them) on top of whatever the 3D renderer drew. Needs a current GL 3.3
-// core (or GLES 3.0) context; the window owns that context.
+// The GL back end of the UI: uploads the UI font atlas and the sprites the
+// canvases show, and draws the models shown in panels. When the window's
+// renderer runs the immediate-mode pass (its context has a platform back
+// end), that pass draws the canvases with these textures; otherwise this back
+// end draws the bridge's frame itself, over whatever was drawn before. Needs
+// a current GL 3.3 core (or GLES 3.0) context; the window owns that context.
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -17,9 +19,8 @@ class World;
 
 class GuiRendererGL {
 public:
-    // Installs the back end into the world's immediate-mode bridge. The
-    // bridge draws in step 7 in the order systems were added, so a window adds
-    // the 3D renderer first and the bridge after it.
+    // Installs the back end into the world's bridge (adding the bridge). Call
+    // it once the window and its renderer exist.
     static GuiRendererGL& Install(World& world, const std::string& glslVersion = "#version 330 core");
     // Frees the GL objects; call while the GL context and the world still exist.
     static void Uninstall(World& world);
@@ -31,7 +32,7 @@ private:
     struct MeshBuffers;
     explicit GuiRendererGL(World& world);
     void* TextureFor(const Sprite& s);
-    void UploadFonts();
+    void UploadFonts();                 // the UI atlas, into a texture of our own
     void DrawModels(const class UIModelView& view);
     static void DrawModelsHook(const UIModelView& view);
     const MeshBuffers* BuffersFor(const struct Mesh& mesh, const std::shared_ptr<const Mesh>& owner);
@@ -41,6 +42,7 @@ private:
     std::unordered_map<const Sprite*, Texture> textures_;
     std::unordered_map<const Mesh*, std::unique_ptr<MeshBuffers>> meshes_;
     unsigned modelProgram_ = 0;
+    unsigned fontTexture_ = 0;
     bool initialised_ = false;
 };
 
