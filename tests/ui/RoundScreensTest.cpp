@@ -1,6 +1,7 @@
 // The screens over real rounds: the round loop runs on a small arena and a
 // finger plays through the lobby, the dialogs and the result screens.
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include "game/CarsController.h"
 #include "game/GameConfig.h"
 #include "game/GameManager.h"
+#include "game/PlayerCar.h"
 #include "game/GameFixture.h"  // tests/game
 #include "ui/UIManager.h"
 
@@ -71,6 +73,24 @@ TEST(ScreensOverRounds, PlayPressedTwiceStartsOneRoundAndALossWaitsBeforeContinu
     ASSERT_TRUE(s.RunUntil([&] { return s.f.gm->gameState == GameStateWaiting; }, 5.0));
     s.f.Frame();
     EXPECT_NE(s.Shown("playBtn"), nullptr);
+}
+
+TEST(ScreensOverRounds, DragsOverTheScoreBarSteerThePlayersCar) {
+    ArenaShape a;
+    a.placeholders = {{-4.f, 0.f, 4.f}, {4.f, 0.f, 4.f}};
+    a.playerStart = {0.f, 0.f, -3.f};
+    ScreensOverRounds s({a, a});
+    ASSERT_TRUE(s.Tap("playBtn"));
+    ASSERT_TRUE(s.RunUntil([&] { return s.f.gm->gameState == GameStatePlaying; }, 5.0));
+    PlayerCar* player = s.f.player();
+    ASSERT_NE(player, nullptr);
+    const float before = player->node().eulerAngles().y;
+    ASSERT_NE(s.Shown("scoreNode"), nullptr);
+    ASSERT_TRUE(s.finger.Drag("scoreNode", {200.f, 200.f}, 6));   // from the kill counter down and right
+    s.f.runner.RunSeconds(0.3);
+    const float after = player->node().eulerAngles().y;
+    EXPECT_GT(std::abs(std::remainder(after - before, 360.f)), 20.f) << before << " -> " << after;
+    EXPECT_NEAR(std::remainder(after - 135.f, 360.f), 0.f, 5.f) << "down and right on screen is a heading of 135";
 }
 
 TEST(ScreensOverRounds, ArenaRoundEnteredThroughTheDialogsShowsItsBoardAndReport) {
