@@ -147,6 +147,9 @@ bool ScreenPointToLocalPointInRectangle(const RectTransform& rect, const glm::ve
 }
 
 bool RectangleContainsScreenPoint(const RectTransform& rect, const glm::vec2& screenPoint, const Camera* camera) {
+    // Most elements of an overlay are far from the point: their bounds say so
+    // without inverting a matrix.
+    if (!camera && !rect.WorldRect().Contains(ScreenToUISpace(screenPoint))) return false;
     glm::vec2 local;
     return ScreenPointToLocalPointInRectangle(rect, screenPoint, camera, local) && rect.rect().Contains(local);
 }
