@@ -7,7 +7,6 @@
 #include "content/Content.h"
 #include "engine/core/Node.h"
 #include "engine/core/Resources.h"
-#include "engine/nav/NavMeshBuild.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/core/Mesh.h"
@@ -113,52 +112,42 @@ TEST_P(Arenas, MapTriggerCoversTheTopAndOceanTriggerLiesBelow) {
     EXPECT_GT(box->size.x * scene->Find("Ocean")->localScale().x, 2.f * Extent(layout()) + 40.f);
 }
 
-engine::NavMeshBuildPtr BuildAtScale(engine::Node& scene, float s) {
-    engine::Node* map = scene.Find("Map");
-    map->SetLocalScale({s, 1.f, s});
-    engine::Node* ground = scene.Find("Map/Ground");
-    engine::NavMeshBuildSettings settings;
-    settings.overrideVoxelSize = true;
-    settings.voxelSize = 0.12f;
-    settings.overrideTileSize = true;
-    settings.tileSize = 8;
-    settings.agentSlope = 0.f;
-    settings.agentRadius = 0.05f;
-    settings.agentClimb = 0.f;
-    engine::NavMeshBuildSource source;
-    source.sourceMesh = ground->GetComponent<engine::MeshFilter>()->mesh;
-    source.transform = ground->localToWorld();
-    engine::NavBounds box{{0.f, 0.f, 0.f}, {80.f, 10.f, 80.f}};
-    return engine::NavMeshBuild::Build(settings, {source}, box, nullptr);
+// Rebuilds the scene's own navigation mesh, synchronously, with its map at the scale.
+void RebuildAtScale(engine::Node& arena, float s) {
+    arena.Find("Map")->SetLocalScale({s, 1.f, s});
+    arena.GetComponentInChildren<LocalNavMeshBuilder>()->UpdateNavMesh(false);
 }
 
-void ExpectReachable(const engine::NavMeshBuild& mesh, glm::vec3 from, glm::vec3 to, const std::string& what) {
+void ExpectReachable(const engine::NavSystem& nav, glm::vec3 from, glm::vec3 to, const std::string& what) {
     engine::NavMeshHit hit;
-    ASSERT_TRUE(mesh.SamplePosition(from, hit, 0.3f)) << what << " is off the mesh";
+    ASSERT_TRUE(nav.SamplePosition(from, hit, 0.3f)) << what << " is off the mesh";
     EXPECT_NEAR(hit.position.y, 0.f, 0.15f) << what;
     engine::NavPath path;
-    ASSERT_TRUE(mesh.CalculatePath(from, to, path)) << what;
+    ASSERT_TRUE(nav.CalculatePath(from, to, path)) << what;
     EXPECT_EQ(path.status, engine::NavPathStatus::PathComplete) << what;
 }
 
 TEST_P(Arenas, IslandIsOneWalkableMeshAtFullSizeAndAtItsSmallest) {
-    auto full = BuildAtScale(*scene, 1.f);
-    ASSERT_FALSE(full->empty());
-    const glm::vec3 centre = scene->Find("PlayerTemp")->localPosition();
+    testing_support::TestWorld tw;
+    engine::Node* arena = tw.world.Instantiate(*engine::Resources::LoadTemplate("Scene/Arena_" + std::to_string(GetParam())));
+    const engine::NavSystem& nav = engine::NavSystem::Of(tw.world);
+    const glm::vec3 centre = arena->Find("PlayerTemp")->localPosition();
     int i = 0;
-    for (auto& c : scene->Find("AiCars")->children())
-        ExpectReachable(*full, c->localPosition(), centre, "placeholder " + std::to_string(i++));
+    for (auto& c : arena->Find("AiCars")->children())
+        ExpectReachable(nav, c->localPosition(), centre, "placeholder " + std::to_string(i++));
 
     for (float s : {1.f, 0.3f}) {
-        auto mesh = s == 1.f ? full : BuildAtScale(*scene, s);
-        ASSERT_FALSE(mesh->empty()) << s;
+        RebuildAtScale(*arena, s);
         for (int k = 0; k < 24; ++k) {
             float a = float(k) / 24.f * 6.2831853f;
             float r = content::IslandRadiusAt(GetParam(), a) * s * 0.85f;
-            ExpectReachable(*mesh, {r * std::cos(a), 0.f, r * std::sin(a)}, centre,
+            ExpectReachable(nav, {r * std::cos(a), 0.f, r * std::sin(a)}, centre,
                             "edge point " + std::to_string(k) + " at scale " + std::to_string(s));
         }
     }
+    engine::NavMeshHit hit;
+    const float gone = content::IslandRadiusAt(GetParam(), 0.f) * 0.6f;
+    EXPECT_FALSE(nav.SamplePosition({gone, 0.f, 0.f}, hit, 0.3f)) << "the small island's mesh has shrunk with it";
 }
 
 // Each arena has a shark in the sea or a frog on the shore whose splash
