@@ -267,11 +267,12 @@ void BuildWaiting(Node& root) {
     Img(*arenaObj, kPill);
 
     // Bottom: play, then arena and garage side by side.
-    Node* bottom = Place(root, "bottomPannel", {0.5f, 0.f}, {0.f, 230.f}, {720.f, 420.f});
-    Btn(*bottom, "playBtn", {0.5f, 1.f}, {0.f, -90.f}, {460.f, 150.f}, kGreen, "PLAY", 72);
-    OnClick(Btn(*bottom, "ArenaPlayAction", {0.5f, 0.f}, {-170.f, 150.f}, {300.f, 120.f}, kOrange, "ARENA"), ui,
+    // Low enough that the car in the middle of the screen stays in view.
+    Node* bottom = Place(root, "bottomPannel", {0.5f, 0.f}, {0.f, 210.f}, {720.f, 420.f});
+    Btn(*bottom, "playBtn", {0.5f, 0.f}, {0.f, 250.f}, {460.f, 136.f}, kGreen, "PLAY", 72);
+    OnClick(Btn(*bottom, "ArenaPlayAction", {0.5f, 0.f}, {-170.f, 96.f}, {300.f, 112.f}, kOrange, "ARENA"), ui,
             &WaitingUI::ArenaPlayAction);
-    OnClick(Btn(*bottom, "PickCar", {0.5f, 0.f}, {170.f, 150.f}, {300.f, 120.f}, kBlue, "GARAGE"), ui,
+    OnClick(Btn(*bottom, "PickCar", {0.5f, 0.f}, {170.f, 96.f}, {300.f, 112.f}, kBlue, "GARAGE"), ui,
             &WaitingUI::PickCar);
     engine::Button* removeAd = Btn(*bottom, "removeAdBtn", {0.5f, 0.f}, {0.f, 30.f}, {200.f, 70.f}, kGrey, "NO ADS", 28);
     removeAd->node().SetActive(false);   // nothing is sold, so the control is not offered
