@@ -5,6 +5,7 @@
 #include <functional>
 
 #include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
+#include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
 #include <BulletCollision/CollisionShapes/btTriangleShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 
@@ -151,19 +152,60 @@ struct NearestTriangle : btTriangleCallback {
     btTransform where;
     btVector3 centre, half;
     float best = FLT_MAX;
-    void processTriangle(btVector3* v, int, int) override {
+    int triangle = -1;   // the one that gave best
+    void processTriangle(btVector3* v, int, int index) override {
         if (best < 0.f || !TriangleTouchesBox(v, centre, half)) return;
-        btTriangleShape triangle(v[0], v[1], v[2]);
-        triangle.setMargin(0.f);
-        best = std::min(best, ConvexDistance(shape, where, &triangle, btTransform::getIdentity()));
+        btTriangleShape t(v[0], v[1], v[2]);
+        t.setMargin(0.f);
+        const float d = ConvexDistance(shape, where, &t, btTransform::getIdentity());
+        if (d < best) best = d, triangle = index;
     }
 };
 
-float MeshDistance(const btCollisionObject* mesh, const btConvexShape* shape, const btTransform& world) {
+// One triangle of a mesh object by index, in the object's (scaled) frame.
+bool MeshTriangle(const btCollisionObject* mesh, int index, btVector3 v[3]) {
+    const btCollisionShape* shape = mesh->getCollisionShape();
+    const btBvhTriangleMeshShape* tree = nullptr;
+    btVector3 scale(1.f, 1.f, 1.f);
+    if (shape->getShapeType() == SCALED_TRIANGLE_MESH_SHAPE_PROXYTYPE) {
+        tree = static_cast<const btScaledBvhTriangleMeshShape*>(shape)->getChildShape();
+        scale = shape->getLocalScaling();
+    } else if (shape->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE) {
+        tree = static_cast<const btBvhTriangleMeshShape*>(shape);
+    }
+    if (!tree || index < 0) return false;
+    const btStridingMeshInterface* mi = tree->getMeshInterface();
+    const unsigned char *vertices, *indices;
+    int vertexCount, vertexStride, indexStride, faces;
+    PHY_ScalarType vertexType, indexType;
+    mi->getLockedReadOnlyVertexIndexBase(&vertices, vertexCount, vertexType, vertexStride, &indices, indexStride, faces,
+                                         indexType, 0);
+    const bool ok = index < faces && vertexType == PHY_FLOAT && indexType == PHY_INTEGER;
+    if (ok) {
+        const auto* tri = reinterpret_cast<const unsigned int*>(indices + size_t(index) * size_t(indexStride));
+        for (int k = 0; k < 3; ++k) {
+            const auto* p = reinterpret_cast<const float*>(vertices + size_t(tri[k]) * size_t(vertexStride));
+            v[k] = btVector3(p[0], p[1], p[2]) * mi->getScaling() * scale;
+        }
+    }
+    mi->unLockReadOnlyVertexBase(0);
+    return ok;
+}
+
+// The closest a convex shape comes to a mesh, or where it overlaps one; the
+// triangle that overlapped last step is tried first, and while a marker stays
+// inside a volume it is usually the same one.
+float MeshDistance(const btCollisionObject* mesh, const btConvexShape* shape, const btTransform& world, int& triangle) {
+    const btTransform where = mesh->getWorldTransform().inverse() * world;
+    if (btVector3 v[3]; triangle >= 0 && MeshTriangle(mesh, triangle, v)) {
+        btTriangleShape t(v[0], v[1], v[2]);
+        t.setMargin(0.f);
+        if (ConvexDistance(shape, where, &t, btTransform::getIdentity()) < 0.f) return -1.f;
+    }
     auto* concave = static_cast<const btConcaveShape*>(mesh->getCollisionShape());
     NearestTriangle near;
     near.shape = shape;
-    near.where = mesh->getWorldTransform().inverse() * world;
+    near.where = where;
     btVector3 lo, hi;
     shape->getAabb(near.where, lo, hi);
     const btVector3 reach(kKeepDistance, kKeepDistance, kKeepDistance);
@@ -172,6 +214,7 @@ float MeshDistance(const btCollisionObject* mesh, const btConvexShape* shape, co
     near.centre = 0.5f * (lo + hi);
     near.half = 0.5f * (hi - lo);
     concave->processAllTriangles(&near, lo, hi);
+    triangle = near.triangle;
     return near.best;
 }
 
@@ -202,6 +245,7 @@ struct PairState {
     PairKey key;
     Side lo, hi;
     int missing = 0;   // steps in a row without a point
+    int triangle = -1;  // see Touch
 };
 
 // What one manifold says about a pair during this step.
@@ -212,6 +256,7 @@ struct Touch {
     int childLo, childHi;
     const btCollisionObject* objLo;
     const btCollisionObject* objHi;
+    int triangle = -1;   // trigger against a mesh: the triangle it overlapped
 };
 
 struct Report {
@@ -296,11 +341,15 @@ struct PhysicsWorld::Impl {
     void TestTrigger(const btCollisionObject* o0, const btCollisionObject* o1, bool mesh0, bool mesh1) {
         float best = FLT_MAX;
         int c0 = -1, c1 = -1;
+        int triangle = -1;
         if (mesh0 || mesh1) {
             const btCollisionObject* mesh = mesh0 ? o0 : o1;
+            triangle = LastTriangle(TagOf(o0).id, TagOf(o1).id);
             ForEachConvex(mesh0 ? o1 : o0, [&](const btConvexShape* s, const btTransform& w, int i) {
-                const float d = best < 0.f ? best : MeshDistance(mesh, s, w);
-                if (d < best) best = d, (mesh0 ? c1 : c0) = i;
+                if (best < 0.f) return;
+                int tried = triangle;
+                const float d = MeshDistance(mesh, s, w, tried);
+                if (d < best) best = d, (mesh0 ? c1 : c0) = i, triangle = tried;
             });
         } else {
             ForEachConvex(o0, [&](const btConvexShape* s0, const btTransform& w0, int i0) {
@@ -311,13 +360,19 @@ struct PhysicsWorld::Impl {
             });
         }
         if (best > kKeepDistance) return;
-        Touch t{{1, TagOf(o0).id, TagOf(o1).id}, best, nullptr, c0, c1, o0, o1};
+        Touch t{{1, TagOf(o0).id, TagOf(o1).id}, best, nullptr, c0, c1, o0, o1, triangle};
         if (t.key.lo > t.key.hi) {
             std::swap(t.key.lo, t.key.hi);
             std::swap(t.childLo, t.childHi);
             std::swap(t.objLo, t.objHi);
         }
         triggerTouches.push_back(t);
+    }
+
+    int LastTriangle(std::uint64_t a, std::uint64_t b) const {
+        const PairKey key{1, std::min(a, b), std::max(a, b)};
+        auto it = std::lower_bound(pairs.begin(), pairs.end(), key, [](const PairState& p, const PairKey& k) { return p.key < k; });
+        return it != pairs.end() && it->key == key ? it->triangle : -1;
     }
 
     // --- membership ------------------------------------------------------------
@@ -594,9 +649,10 @@ struct PhysicsWorld::Impl {
             if (old < pairs.size() && pairs[old].key == key) {
                 next.push_back(std::move(pairs[old++]));
                 next.back().missing = 0;
+                next.back().triangle = touches[i].triangle;
             } else if (minDistance <= kBeginDistance) {
                 const Touch& t = touches[i];
-                PairState p{key, SideOf(TagOf(t.objLo), t.childLo), SideOf(TagOf(t.objHi), t.childHi)};
+                PairState p{key, SideOf(TagOf(t.objLo), t.childLo), SideOf(TagOf(t.objHi), t.childHi), 0, t.triangle};
                 if (key.kind == 1) {
                     AddTriggerReports(Report::Enter, p, enters);
                 } else {
