@@ -124,6 +124,7 @@ engine::SpritePtr MarkSprite(const char* path, bool success) {
 }
 
 void RegisterPanelSprites() {
+    if (engine::Resources::LoadSprite(kCard)) return;   // drawn once per run
     auto put = [](engine::SpritePtr s) { engine::Resources::RegisterSprite(s->path, s); };
     put(PlateSprite(kCard, 256, 256, Hex(0xFFFFFF), Hex(0xBFD4FF), 0.12f));
     put(PlateSprite(kNight, 256, 256, Hex(0x22306A), Hex(0x5B8CFF), 0.1f));

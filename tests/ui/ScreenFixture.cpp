@@ -2,7 +2,8 @@
 
 #include <chrono>
 
-#include "content/Content.h"
+#include "content/Sprites.h"
+#include "engine/core/Resources.h"
 #include "content/UiPanels.h"
 #include "data/CarLevelItem.h"
 #include "data/SaveManager.h"
@@ -13,7 +14,9 @@
 ScreenFixture::ScreenFixture() {
     CarLevelItem::LoadJson();
     CarInfoItem::LoadJson();
-    content::RegisterAll();
+    // Flags, badges and the row backgrounds, drawn once per run; no arenas or cars are needed.
+    if (!engine::Resources::LoadSprite("UI/Common/round_bg1")) content::RegisterSprites();
+    content::RegisterUiPanels();
     scene = world.CreateNode("Main");
     save = scene->AddComponent<SaveManager>();
     // Awake makes it the round manager; disabled, it never starts the round loop.
