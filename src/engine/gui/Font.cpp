@@ -22,10 +22,12 @@ Font& Font::Default() {
     return font;
 }
 
-Font::Font() : atlas_(std::make_unique<ImFontAtlas>()) {
+Font::Font() : Font(SearchPaths()) {}
+
+Font::Font(std::vector<std::filesystem::path> searchPaths) : atlas_(std::make_unique<ImFontAtlas>()) {
     steps_.assign(std::begin(kSteps), std::end(kSteps));
     for (char32_t c = 0x20; c < 0x7F; ++c) wanted_.insert(c);   // what a player may type on a Latin keyboard
-    Load();
+    Load(searchPaths);
 }
 
 Font::~Font() = default;
@@ -39,8 +41,8 @@ std::vector<std::filesystem::path> Font::SearchPaths() {
     return paths;
 }
 
-void Font::Load() {
-    for (const auto& p : SearchPaths()) {
+void Font::Load(const std::vector<std::filesystem::path>& paths) {
+    for (const auto& p : paths) {
         std::ifstream in(p, std::ios::binary);
         if (!in) continue;
         fontData_.assign(std::istreambuf_iterator<char>(in), {});

@@ -41,11 +41,12 @@ public:
 
     static std::vector<std::filesystem::path> SearchPaths();   // $SD_FONT first, then the package's places
 
-    Font();
+    Font();                                      // looks in SearchPaths()
+    explicit Font(std::vector<std::filesystem::path> searchPaths);
     ~Font();
 
 private:
-    void Load();
+    void Load(const std::vector<std::filesystem::path>& paths);
 
     std::filesystem::path path_;
     std::string error_;

@@ -29,3 +29,12 @@ TEST(Font, TheAtlasStaysSmallWithTheGamesChineseTexts) {
     glm::ivec2 size = font.atlasSize();
     EXPECT_LE(size_t(size.x) * size_t(size.y) * 4, size_t(8) << 20) << size.x << " x " << size.y;
 }
+
+TEST(Font, WithoutTheFontFileItSaysWhichPackageToInstallAndTheGameGoesOn) {
+    Font font({"/nonexistent/wqy-microhei.ttc"});
+    EXPECT_FALSE(font.loaded());
+    EXPECT_NE(font.error().find(Font::kPackage), std::string::npos) << font.error();
+    EXPECT_GT(font.Measure("abc", 20.f).x, 0.f);   // layout still has sizes to work with
+    EXPECT_TRUE(font.Build());                      // the immediate-mode windows get a built-in face
+    EXPECT_EQ(font.FontFor(20.f), nullptr);         // and the canvases draw no text
+}
