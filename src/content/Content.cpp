@@ -5,6 +5,7 @@
 #include "content/CarTemplates.h"
 #include "content/DebugPanel.h"
 #include "content/Effects.h"
+#include "content/GaragePanel.h"
 #include "content/MainScene.h"
 #include "content/Sprites.h"
 #include "content/UiPanels.h"
@@ -18,6 +19,7 @@ void RegisterAll() {
     RegisterEffects();
     RegisterArenas();
     RegisterUiPanels();
+    RegisterGaragePanel();
     RegisterMainScene();
     RegisterDebugPanel();
 }

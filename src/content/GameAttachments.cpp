@@ -2,6 +2,7 @@
 // values a scene editor would have set on them.
 #include "content/GameAttachments.h"
 
+#include "content/GaragePanel.h"
 #include "content/UiPanels.h"
 #include "engine/render/ParticleEmitter.h"
 #include "game/AICar.h"
@@ -50,7 +51,11 @@ void AttachRoundManager(engine::Node& node, const RoundManagerValues& v) {
     gm->mapMinScale = v.mapMinScale;
 }
 
-void AttachScreenManager(engine::Node& node) { SetUpScreenManager(*node.AddComponent<UIManager>(), node); }
+void AttachScreenManager(engine::Node& node) {
+    auto* ui = node.AddComponent<UIManager>();
+    SetUpScreenManager(*ui, node);
+    SetUpGarage(*ui, node);
+}
 
 // The camera's behaviour starts the confetti each time the victory step
 // switches it on, so the emitter itself does not.

@@ -1,0 +1,172 @@
+// The garage on the 720 x 1280 portrait canvas: a white card over a dimmed
+// backdrop (a press on the backdrop closes the garage), a sky-blue stage for
+// the carousel, round arrows either side of it, and a wide unlock control at
+// the bottom. Every control is at least 110 units across.
+#include "content/GaragePanel.h"
+
+#include <string>
+
+#include "content/PixelCanvas.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Node.h"
+#include "engine/core/Resources.h"
+#include "engine/gui/Button.h"
+#include "engine/gui/Canvas.h"
+#include "engine/gui/Image.h"
+#include "engine/gui/Outline.h"
+#include "engine/gui/RectTransform.h"
+#include "engine/gui/Text.h"
+#include "engine/gui/UIModelView.h"
+#include "ui/PickCarUI.h"
+#include "ui/UIManager.h"
+
+namespace content {
+namespace {
+
+using engine::Node;
+using engine::TextAnchor;
+using glm::vec2;
+using glm::vec4;
+
+constexpr vec4 kWhite{1.f, 1.f, 1.f, 1.f};
+constexpr vec4 kInk{0.16f, 0.2f, 0.33f, 1.f};
+constexpr vec4 kDim{0.05f, 0.08f, 0.18f, 0.6f};
+constexpr vec4 kOutline{0.08f, 0.12f, 0.3f, 0.85f};
+constexpr vec4 kTitle{1.f, 0.8f, 0.15f, 1.f};
+
+const char* const kStage = "UI/Garage/stage";
+const char* const kCard = "UI/Panel/card";
+const char* const kPill = "UI/Panel/pill";
+const char* const kRound = "UI/Panel/btn_round";
+
+// The unlock control's text and icon sit at a height of 22 above these
+// anchors, which puts them on the middle of the button's raised face.
+constexpr float kUnlockHeight = 150.f;
+constexpr float kUnlockRow = 0.5f - 22.f / kUnlockHeight;
+
+Node* Place(Node& parent, const std::string& name, vec2 anchor, vec2 offset, vec2 size) {
+    Node* n = parent.CreateChild(name);
+    auto& rt = engine::Rect(*n);
+    rt.SetAnchors(anchor, anchor);
+    rt.SetSizeDelta(size);
+    rt.SetAnchoredPosition(offset);
+    return n;
+}
+
+engine::Image* Img(Node& n, const char* sprite, vec4 colour = kWhite) {
+    auto* image = n.AddComponent<engine::Image>();
+    image->sprite = sprite ? engine::Resources::LoadSprite(sprite) : nullptr;
+    image->color = colour;
+    return image;
+}
+
+engine::Text* Label(Node& n, const std::string& text, int size, vec4 colour, bool outline, bool wrap = false) {
+    auto* t = n.AddComponent<engine::Text>();
+    t->text = text;
+    t->fontSize = size;
+    t->color = colour;
+    t->alignment = TextAnchor::MiddleCenter;
+    t->wrap = wrap;
+    if (outline) {
+        auto* o = n.AddComponent<engine::Outline>();
+        o->effectColor = kOutline;
+        o->effectDistance = {2.f, -2.f};
+    }
+    return t;
+}
+
+template <class T>
+engine::Button* Control(Node& parent, const std::string& name, vec2 anchor, vec2 offset, vec2 size, const char* sprite,
+                        const std::string& caption, int fontSize, T* target, void (T::*action)()) {
+    Node* n = Place(parent, name, anchor, offset, size);
+    Img(*n, sprite);
+    if (!caption.empty()) {
+        Node* text = n->CreateChild("Text");
+        engine::Rect(*text).SetStretch();
+        Label(*text, caption, fontSize, kInk, false);
+    }
+    auto* button = n->AddComponent<engine::Button>();
+    engine::Handle<T> h(target);
+    button->onClick.AddListener([h, action] {
+        if (T* t = h.get()) (t->*action)();
+    });
+    return button;
+}
+
+engine::SpritePtr StageSprite() {
+    PixelCanvas c(256, 160);
+    const float a = c.aspect();
+    c.RoundedRect({0.f, 0.f}, {a, 1.f}, 0.14f, Hex(0x7CC8FF));
+    c.RoundedRect({0.f, 0.55f}, {a, 1.f}, 0.14f, Hex(0x5BB3F5));
+    c.Ellipse({a * 0.5f, 0.72f}, {a * 0.3f, 0.12f}, Hex(0xFFFFFF, 110));
+    return c.ToSprite(kStage);
+}
+
+void BuildGarage(Node& root, UIManager& manager) {
+    auto* canvas = root.AddComponent<engine::Canvas>();
+    canvas->sortingOrder = 4;
+    engine::Rect(root);
+    Img(root, nullptr, kDim);   // the garage's own surface: a press here closes it
+    auto* ui = root.AddComponent<PickCarUI>();
+
+    Node* card = Place(root, "garageCard", {0.5f, 0.5f}, {0.f, -20.f}, {680.f, 1060.f});
+    Img(*card, kCard);
+
+    Node* title = Place(*card, "title", {0.5f, 1.f}, {0.f, -80.f}, {440.f, 100.f});
+    Label(*title, "GARAGE", 68, kTitle, true);
+    Control(*card, "TogglePickCarView", {1.f, 1.f}, {-80.f, -80.f}, {110.f, 110.f}, kRound, "X", 56, &manager,
+            &UIManager::TogglePickCarView);
+
+    Node* coinBox = Place(*card, "coinBox", {0.5f, 1.f}, {0.f, -190.f}, {280.f, 96.f});
+    Img(*coinBox, kPill);
+    Img(*Place(*coinBox, "coinIcon", {0.f, 0.5f}, {50.f, 0.f}, {72.f, 72.f}), "UI/Common/jinbi");
+    Node* coin = Place(*coinBox, "playerCoinObj", {0.f, 0.5f}, {170.f, 0.f}, {180.f, 80.f});
+    Label(*coin, "0", 46, kWhite, true)->alignment = TextAnchor::MiddleLeft;
+
+    // The carousel's stage; the models stand in front of it.
+    Node* stage = Place(*card, "carStage", {0.5f, 0.5f}, {0.f, 110.f}, {640.f, 420.f});
+    Img(*stage, kStage);
+    Node* content = Place(*stage, "carContentObj", {0.5f, 0.5f}, {0.f, 0.f}, {640.f, 420.f});
+    content->AddComponent<engine::UIModelView>();
+
+    Control(*card, "leftBtnObj", {0.f, 0.5f}, {85.f, 110.f}, {120.f, 120.f}, kRound, "<", 64, ui, &PickCarUI::LeftAction);
+    Control(*card, "rightBtnObj", {1.f, 0.5f}, {-85.f, 110.f}, {120.f, 120.f}, kRound, ">", 64, ui,
+            &PickCarUI::RightAction);
+
+    Node* detail = Place(*card, "detailObj", {0.5f, 0.5f}, {0.f, -190.f}, {600.f, 120.f});
+    Label(*detail, "", 40, kInk, false, true);
+
+    engine::Button* unlock = Control(*card, "unlockObj", {0.5f, 0.f}, {0.f, 170.f}, {460.f, kUnlockHeight},
+                                     "UI/Common/common_btn_nor", "", 0, ui, &PickCarUI::UnlockAction);
+    Node* icon = Place(unlock->node(), "unlockIconObj", {0.5f, kUnlockRow}, {-150.f, 22.f}, {76.f, 76.f});
+    Img(*icon, "UI/Common/jinbi")->preserveAspect = true;
+    Node* text = Place(unlock->node(), "unlockTextObj", {0.5f, kUnlockRow}, {20.f, 22.f}, {300.f, 100.f});
+    Label(*text, "", 52, kWhite, true);
+
+    ui->carContentObj = content;
+    ui->unlockObj = &unlock->node();
+    ui->unlockIconObj = icon;
+    ui->unlockTextObj = text;
+    ui->leftBtnObj = card->Find("leftBtnObj");
+    ui->rightBtnObj = card->Find("rightBtnObj");
+    ui->playerCoinObj = coin;
+    ui->detailObj = detail;
+}
+
+}  // namespace
+
+void RegisterGaragePanel() {
+    engine::SpritePtr stage = StageSprite();
+    engine::Resources::RegisterSprite(stage->path, stage);
+}
+
+Node* SetUpGarage(UIManager& ui, Node& parent) {
+    // Hidden before anything is added, so the garage wakes at its first showing.
+    Node* garage = parent.CreateChild("PickCarUI");
+    garage->SetActive(false);
+    BuildGarage(*garage, ui);
+    ui.pickCarObj = garage;
+    return garage;
+}
+
+}  // namespace content
