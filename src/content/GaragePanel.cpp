@@ -156,6 +156,7 @@ void BuildGarage(Node& root, UIManager& manager) {
 }  // namespace
 
 void RegisterGaragePanel() {
+    if (engine::Resources::LoadSprite(kStage)) return;   // drawn once per run
     engine::SpritePtr stage = StageSprite();
     engine::Resources::RegisterSprite(stage->path, stage);
 }

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "ScreenFixture.h"
+#include "content/CarModels.h"
 #include "content/GaragePanel.h"
 #include "data/CarUnlockItem.h"
 #include "data/SaveManager.h"
@@ -18,6 +19,8 @@ class GarageTest : public ScreenFixture {
 protected:
     GarageTest() {
         CarUnlockItem::LoadJson();
+        content::RegisterCarModels();
+        content::RegisterGaragePanel();
         garage = content::SetUpGarage(*ui, *scene);
         pick = garage->GetComponent<PickCarUI>();
     }
