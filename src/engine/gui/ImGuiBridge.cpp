@@ -45,6 +45,9 @@ void ImGuiBridge::FeedInput(World& world) {
     }
     bool sawDown = false;
     for (const PointerEvent& e : input.pointerEvents()) {
+        // One pointer at a time: a second finger does not move the first one's drag.
+        if (e.type == PointerEvent::Down && pointer_ < 0) pointer_ = e.id;
+        if (e.id != pointer_ && !(pointer_ < 0 && e.type == PointerEvent::Move)) continue;
         io.MousePos = ImVec2(e.position.x, e.position.y);
         if (e.type == PointerEvent::Down) {
             io.MouseDown[0] = true;
@@ -52,6 +55,7 @@ void ImGuiBridge::FeedInput(World& world) {
         } else if (e.type == PointerEvent::Up) {
             if (sawDown) releasePending_ = true;
             else io.MouseDown[0] = false;
+            pointer_ = -1;
         }
     }
     for (const TextEvent& t : input.textEvents())

@@ -55,6 +55,7 @@ private:
     ImGuiContext* context_ = nullptr;
     Backend backend_;
     bool releasePending_ = false;
+    int pointer_ = -1;   // the pointer that drives the immediate-mode mouse, -1 while none is pressed
     bool external_ = false;
     std::uint64_t paintedFrame_ = ~std::uint64_t(0);
 };

@@ -111,3 +111,20 @@ TEST(UIModelView, ModelsInAPanelLeaveTheSceneCameraToTheCanvas) {
     EXPECT_NEAR(corner.x, 1.f, 1e-5f);
     EXPECT_NEAR(corner.y, 1.f, 1e-5f);
 }
+
+TEST(ImGuiBridge, ASecondFingerDoesNotMoveTheFirstOnesWindowDrag) {
+    testing_support::TestWorld tw;
+    ImGuiBridge::Of(tw.world);
+    auto* console = tw.world.CreateNode("Console")->AddComponent<ConsoleWindow>();
+    Finger first(tw.world, tw.runner, 1), second(tw.world, tw.runner, 2);
+    tw.Frames(2);
+    first.Down({150, 108});
+    second.Down({600, 1000});
+    second.MoveTo({500, 1000});
+    second.Up();   // lifting the other finger does not let go of the window
+    for (int i = 1; i <= 5; ++i) first.MoveTo({150.f + 20.f * float(i), 108.f + 20.f * float(i)});
+    first.Up();
+    tw.Frames(1);
+    EXPECT_NEAR(console->place.x, 200, 1.f);
+    EXPECT_NEAR(console->place.y, 200, 1.f);
+}
