@@ -58,6 +58,7 @@ void NavRebuildSingleTile(benchmark::State& state) {
     o.flatRasterizer = false;
     o.monotoneRegions = false;
     o.detailMesh = true;
+    o.trianglesOnly = false;
     o.rescale = false;
     for (auto _ : state) benchmark::DoNotOptimize(NavMeshBuild::Build(IslandSettings(), Island(mesh, 0.99f), kBox, nullptr, o));
 }

@@ -14,6 +14,7 @@
 #include "DetourNavMeshBuilder.h"
 #include "DetourNavMeshQuery.h"
 #include "Recast.h"
+#include "RecastAlloc.h"
 #include "engine/core/Log.h"
 #include "engine/nav/Terrain.h"
 
@@ -21,7 +22,7 @@ namespace engine {
 
 namespace {
 
-constexpr int kMaxVertsPerPoly = 6;
+constexpr int kMaxVertsPerPoly = 6;   // Detour's limit
 constexpr int kMaxQueryNodes = 2048;
 constexpr int kMaxPathPolys = 256;
 constexpr float kWalkableToleranceDegrees = 0.5f;   // a slope of 0 must still accept a flat floor
@@ -146,6 +147,7 @@ struct TileInput {
     const unsigned short* polys;
     int polyCount;
     const unsigned char* recastAreas;
+    int nvp;
     glm::vec3 bmin, bmax;
     float cs, ch;
     const rcPolyMeshDetail* detail = nullptr;
@@ -205,6 +207,31 @@ bool StripExtent(const float* a, const float* b, const float* c, float z0, float
     return maxX > minX;
 }
 
+// An empty column needs no merging: the span goes straight in, from the
+// heightfield's own pools. Otherwise Recast merges it.
+bool PutSpan(rcContext& ctx, rcHeightfield& hf, int x, int z, int smin, int smax, unsigned char area, int mergeThr) {
+    rcSpan*& column = hf.spans[x + z * hf.width];
+    if (column) return rcAddSpan(&ctx, hf, x, z, (unsigned short)smin, (unsigned short)smax, area, mergeThr);
+    if (!hf.freelist) {
+        auto* pool = static_cast<rcSpanPool*>(rcAlloc(sizeof(rcSpanPool), RC_ALLOC_PERM));
+        if (!pool) return false;
+        pool->next = hf.pools;
+        hf.pools = pool;
+        for (int i = RC_SPANS_PER_POOL - 1; i >= 0; --i) {
+            pool->items[i].next = hf.freelist;
+            hf.freelist = &pool->items[i];
+        }
+    }
+    rcSpan* span = hf.freelist;
+    hf.freelist = span->next;
+    span->smin = unsigned(smin);
+    span->smax = unsigned(smax);
+    span->area = area;
+    span->next = nullptr;
+    column = span;
+    return true;
+}
+
 // Recast clips every triangle against every cell it covers, which is most of
 // a build's time on a big flat island. A triangle whose heights all fall in
 // one cell needs no per-cell heights: each row's covered cells form one run,
@@ -243,7 +270,7 @@ void Rasterize(rcContext& ctx, const Soup& soup, rcHeightfield& hf, int mergeThr
             const int x0 = std::max(0, int(std::floor((minX - hf.bmin[0]) * ics)));
             const int x1 = std::min(hf.width - 1, int(std::ceil((maxX - hf.bmin[0]) * ics)) - 1);
             for (int x = x0; x <= x1; ++x)
-                rcAddSpan(&ctx, hf, x, r, (unsigned short)smin, (unsigned short)smax, area, mergeThr);
+                if (!PutSpan(ctx, hf, x, r, smin, smax, area, mergeThr)) return;
         }
     }
 }
@@ -263,7 +290,8 @@ struct NavMeshBuild::Keyframe {
     std::vector<SourceKey> sources;
     glm::vec3 sourceMin{0.f}, sourceMax{0.f};
     std::vector<glm::vec3> verts;          // the polygon mesh in world units
-    std::vector<unsigned short> polys;     // Recast layout: indices then neighbours, kMaxVertsPerPoly each
+    std::vector<unsigned short> polys;     // Recast layout: nvp indices then nvp neighbours each
+    int nvp = 3;
     std::vector<unsigned char> areas;      // Recast areas (game area + 1)
     int polyCount = 0;
 };
@@ -292,7 +320,7 @@ bool MakeTile(const TileInput& in, const NavMeshBuildSettings& settings, const V
     p.polyFlags = flags.data();
     p.polyAreas = areas.data();
     p.polyCount = in.polyCount;
-    p.nvp = kMaxVertsPerPoly;
+    p.nvp = in.nvp;
     if (in.detail) {
         p.detailMeshes = in.detail->meshes;
         p.detailVerts = in.detail->verts;
@@ -377,7 +405,7 @@ bool RescaledTile(const Keyframe& k, const glm::mat4& a, const NavMeshBuildSetti
         q[i * 3 + 1] = (unsigned short)std::lround((world[i].y - origin.y) / qch);
         q[i * 3 + 2] = (unsigned short)std::lround((world[i].z - origin.z) / qcs);
     }
-    const TileInput in{q.data(), int(world.size()), k.polys.data(), k.polyCount, k.areas.data(), origin, origin + extent, qcs, qch};
+    const TileInput in{q.data(), int(world.size()), k.polys.data(), k.polyCount, k.areas.data(), k.nvp, origin, origin + extent, qcs, qch};
     return MakeTile(in, settings, vox, tile);
 }
 
@@ -430,7 +458,11 @@ bool FullTile(const NavMeshBuildSettings& settings, const std::vector<NavMeshBui
     RecastPtr<rcContourSet> cset(rcAllocContourSet());
     if (!cset || !rcBuildContours(&ctx, *chf, 1.0f, 0, *cset, RC_CONTOUR_TESS_WALL_EDGES)) return false;
     RecastPtr<rcPolyMesh> pmesh(rcAllocPolyMesh());
-    if (!pmesh || !rcBuildPolyMesh(&ctx, *cset, kMaxVertsPerPoly, *pmesh)) return false;
+    // Triangles unless asked: merging one big convex contour into hexagons
+    // grows with the cube of its corners (a fifth of a large island's build),
+    // and the queries hardly notice the extra polygons.
+    const int nvp = options.trianglesOnly ? 3 : kMaxVertsPerPoly;
+    if (!pmesh || !rcBuildPolyMesh(&ctx, *cset, nvp, *pmesh)) return false;
     RecastPtr<rcPolyMeshDetail> dmesh;
     if (options.detailMesh) {
         dmesh.reset(rcAllocPolyMeshDetail());
@@ -444,10 +476,11 @@ bool FullTile(const NavMeshBuildSettings& settings, const std::vector<NavMeshBui
         key.verts[size_t(i)] = {pmesh->bmin[0] + float(v[0]) * pmesh->cs, pmesh->bmin[1] + float(v[1]) * pmesh->ch,
                                 pmesh->bmin[2] + float(v[2]) * pmesh->cs};
     }
-    key.polys.assign(pmesh->polys, pmesh->polys + size_t(pmesh->npolys) * 2 * kMaxVertsPerPoly);
+    key.nvp = nvp;
+    key.polys.assign(pmesh->polys, pmesh->polys + size_t(pmesh->npolys) * 2 * size_t(nvp));
     key.areas.assign(pmesh->areas, pmesh->areas + pmesh->npolys);
     if (pmesh->npolys == 0) return true;
-    const TileInput in{pmesh->verts, pmesh->nverts, pmesh->polys, pmesh->npolys, pmesh->areas,
+    const TileInput in{pmesh->verts, pmesh->nverts, pmesh->polys, pmesh->npolys, pmesh->areas, nvp,
                        {pmesh->bmin[0], pmesh->bmin[1], pmesh->bmin[2]}, {pmesh->bmax[0], pmesh->bmax[1], pmesh->bmax[2]},
                        pmesh->cs, pmesh->ch, dmesh.get()};
     return MakeTile(in, settings, vox, tile);

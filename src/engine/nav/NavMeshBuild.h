@@ -25,6 +25,7 @@ struct NavBuildOptions {
     bool flatRasterizer = true;  // flat triangles by rows rather than Recast's per-cell clipping
     bool monotoneRegions = true; // else watershed (slower: needs a distance field)
     bool detailMesh = false;     // the island is flat; heights come from the polygons
+    bool trianglesOnly = true;   // else polygons of up to six corners (slower to build)
     bool rescale = true;         // reuse the last full build when only the scale changed
 };
 
