@@ -6,26 +6,15 @@
 #include "engine/core/World.h"
 #include "engine/gui/EventSystem.h"
 #include "engine/gui/Text.h"
+#include "engine/render/FontAtlas.h"
 #include "engine/render/Input.h"
 
 namespace engine {
 
 std::vector<char32_t> DecodeUtf8(const std::string& s) {
-    std::vector<char32_t> out;
-    for (size_t i = 0; i < s.size();) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-        if (len == 0 || i + len > s.size()) {   // a broken byte becomes the replacement mark, not a crash
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        char32_t cp = len == 1 ? c : c & (0x7F >> len);
-        for (int k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-        out.push_back(cp);
-        i += size_t(len);
-    }
-    return out;
+    std::vector<std::uint32_t> cps;
+    DecodeUtf8(std::string_view(s), cps);   // the font atlas's decoder: one reading of UTF-8 in the engine
+    return {cps.begin(), cps.end()};
 }
 
 std::string EncodeUtf8(const std::vector<char32_t>& cps) {
