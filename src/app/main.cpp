@@ -3,12 +3,20 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <chrono>
 #include <random>
+#include <thread>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/Autoplay.h"
+#include "app/Script.h"
+#include "content/Content.h"
 #include "content/DebugPanel.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Resources.h"
+#include "engine/nav/NavSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/PreferenceStore.h"
@@ -31,10 +39,17 @@ struct Options {
     bool seeded = false;
     std::string dataDir;
     bool debugPanel = false;     // the testers' panel, opened by its corner control
+    bool autoplay = false;
+    app::AutoplayOptions play;
+    bool fast = false;           // frames back to back; the wall clock follows simulated time
+    std::string script;
 };
 
 void Usage() {
-    std::puts("usage: splashderby [--headless] [--seconds S] [--seed N] [--data-dir DIR] [--debug-panel] [--screenshot FILE.png [--frames N]]");
+    std::puts("usage: splashderby [--headless] [--seconds S] [--seed N] [--data-dir DIR] [--debug-panel]\n"
+              "                   [--screenshot FILE.png [--frames N]]\n"
+              "                   [--autoplay [--rounds N] [--mode normal|arena|mixed] [--fast]]\n"
+              "                   [--script FILE]");
 }
 
 bool Parse(int argc, char** argv, Options& o) {
@@ -56,6 +71,20 @@ bool Parse(int argc, char** argv, Options& o) {
         else if (a == "--seed") { auto v = value("--seed"); if (!v) return false; o.seed = std::strtoull(v, nullptr, 10); o.seeded = true; }
         else if (a == "--data-dir") { auto v = value("--data-dir"); if (!v) return false; o.dataDir = v; }
         else if (a == "--debug-panel") o.debugPanel = true;
+        else if (a == "--autoplay") o.autoplay = true;
+        else if (a == "--fast") o.fast = true;
+        else if (a == "--rounds") {
+            auto v = value("--rounds");
+            if (!v) return false;
+            o.play.rounds = std::atoi(v);
+            if (o.play.rounds < 1) { std::fprintf(stderr, "splashderby: --rounds needs a whole number of at least 1\n"); return false; }
+        }
+        else if (a == "--mode") {
+            auto v = value("--mode");
+            if (!v) return false;
+            if (!app::ParseAutoplayMode(v, o.play.mode)) { std::fprintf(stderr, "splashderby: --mode is normal, arena or mixed, not %s\n", v); return false; }
+        }
+        else if (a == "--script") { auto v = value("--script"); if (!v) return false; o.script = v; }
         else if (a == "--help" || a == "-h") { Usage(); std::exit(0); }
         else { std::fprintf(stderr, "splashderby: unknown option %s\n", argv[i]); Usage(); return false; }
     }
@@ -78,8 +107,11 @@ int RunScreenshot(engine::World& world, engine::Window& window, const Options& o
     return 0;
 }
 
+int RunDriven(engine::World& world, engine::Window* window, const Options& opt);
+
 int RunWindowedLoop(engine::World& world, engine::Window& window, const Options& opt) {
     if (!opt.screenshot.empty()) return RunScreenshot(world, window, opt);
+    if (opt.autoplay || !opt.script.empty()) return RunDriven(world, &window, opt);
     engine::WorldRunner runner(world);
     bool drawn = false;
     // Each turn shows the frame drawn last, then gathers input for the next.
@@ -114,10 +146,42 @@ bool DisplayAvailable() {
 
 void RunHeadless(engine::World& world, const Options& opt) {
     engine::WorldRunner runner(world);
-    std::fprintf(stderr, "splashderby: running the headless world for %.1f s\n", opt.seconds);
+    std::fprintf(stderr, "splashderby: running the headless game for %.1f s\n", opt.seconds);
     runner.RunSeconds(opt.seconds);
     std::fprintf(stderr, "splashderby: %llu frames, %.2f s simulated\n",
                  static_cast<unsigned long long>(world.frameCount()), world.time());
+}
+
+// Autoplay and scripts drive the world frame by frame; a window shows each
+// frame, and unless the run is fast the frames keep pace with the wall clock.
+int RunDriven(engine::World& world, engine::Window* window, const Options& opt) {
+    engine::WorldRunner runner(world);
+    const auto start = std::chrono::steady_clock::now();
+    const double simStart = world.time();
+    bool quit = false;
+    runner.afterFrame = [&] {
+        if (window) {
+            window->Present();
+            if (!window->PumpEvents(world)) quit = true;
+        }
+        if (!opt.fast) std::this_thread::sleep_until(start + std::chrono::duration<double>(world.time() - simStart));
+        if (quit) {
+            std::fprintf(stderr, "splashderby: window closed\n");
+            std::exit(0);
+        }
+    };
+    if (!opt.script.empty()) {
+        app::ScriptHooks hooks;
+        if (window)
+            hooks.screenshot = [&](const std::string& file) {
+                std::vector<unsigned char> rgba;
+                int w = 0, h = 0;
+                window->ReadPixels(rgba, w, h);
+                return engine::WritePng(file, rgba, w, h);
+            };
+        return app::RunScript(opt.script, world, runner, hooks, stdout) ? 0 : 1;
+    }
+    return app::RunAutoplay(world, runner, opt.play, stdout) ? 0 : 1;
 }
 }  // namespace
 
@@ -147,11 +211,22 @@ int main(int argc, char** argv) {
     int rc = 0;
     {
         engine::World world;
+        // A fast run follows simulated time on the wall clock too, so that a
+        // seeded run plays the same rounds twice.
+        if (opt.fast) {
+            const std::int64_t base = engine::Clock::NowMillis();
+            engine::Clock::SetSource([&world, base] { return base + std::int64_t(world.time() * 1000.0); });
+        }
+        engine::NavSystem::Of(world).SetDeterministic(opt.fast || opt.seeded || !window);
         if (window) InstallDrawing(world, *window);
+        content::RegisterAll();
+        world.Instantiate(*engine::Resources::LoadTemplate("Scene/Main"));
         if (opt.debugPanel) world.Instantiate(*content::DebugPanelTemplate());
         if (window) rc = RunWindowedLoop(world, *window, opt);
+        else if (opt.autoplay || !opt.script.empty()) rc = RunDriven(world, nullptr, opt);
         else RunHeadless(world, opt);
         if (window) engine::GuiRendererGL::Uninstall(world);
+        engine::Clock::SetSource(nullptr);
     }
     window.reset();
     engine::PreferenceStore::CloseShared();

@@ -10,8 +10,13 @@
 
 namespace engine {
 
+void WorldRunner::Step() {
+    world_.Frame(frameTime_);
+    if (afterFrame) afterFrame();
+}
+
 void WorldRunner::RunFrames(int frames) {
-    for (int i = 0; i < frames; ++i) world_.Frame(frameTime_);
+    for (int i = 0; i < frames; ++i) Step();
 }
 
 void WorldRunner::RunSeconds(double seconds) { RunFrames(int(std::ceil(seconds / frameTime_ - 1e-6))); }
@@ -20,7 +25,7 @@ bool WorldRunner::RunUntil(const std::function<bool()>& done, double maxSeconds)
     const double end = world_.time() + maxSeconds;
     while (!done()) {
         if (world_.time() >= end) return false;
-        world_.Frame(frameTime_);
+        Step();
     }
     return true;
 }

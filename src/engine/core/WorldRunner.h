@@ -23,7 +23,14 @@ public:
 
     float frameTime() const { return frameTime_; }
 
+    // Called after every fixed-time frame (RunFrames, RunSeconds, RunUntil):
+    // a window shows the frame and gathers input there, and a paced run
+    // sleeps to keep simulated time with the wall clock.
+    std::function<void()> afterFrame;
+
 private:
+    void Step();
+
     World& world_;
     float frameTime_;
 };

@@ -1,0 +1,207 @@
+#include "app/Autoplay.h"
+
+#include <cmath>
+#include <limits>
+
+#include "data/SaveManager.h"
+#include "engine/core/Node.h"
+#include "engine/core/Space.h"
+#include "engine/core/World.h"
+#include "engine/core/WorldRunner.h"
+#include "engine/gui/Finger.h"
+#include "engine/nav/NavSystem.h"
+#include "game/Car.h"
+#include "game/CarsController.h"
+#include "game/GameManager.h"
+
+namespace app {
+namespace {
+
+constexpr float kDragPixels = 140.f;
+
+bool Shown(engine::World& world, const char* name) { return engine::Finger::FindUINode(world, name) != nullptr; }
+
+struct RoundRecord {
+    int round = 0;
+    bool arena = false;
+    int arenaIndex = 0;
+    int cars = 0;
+    double startTime = 0.0;
+};
+
+class Bot {
+public:
+    Bot(engine::World& world, engine::WorldRunner& runner, const AutoplayOptions& options, std::FILE* out)
+        : world_(world), runner_(runner), finger_(world, runner), options_(options), out_(out) {}
+
+    bool Run() {
+        while (roundsDone_ < options_.rounds) {
+            if (!Tick()) return false;
+        }
+        return true;
+    }
+
+private:
+    GameManager* gm() const { return GameManager::Instance; }
+
+    void Wait(double seconds) {
+        const double end = world_.time() + seconds;
+        while (world_.time() < end) runner_.RunFrames(1);
+    }
+
+    bool Tick() {
+        GameManager* g = gm();
+        if (!g) {
+            std::fprintf(stderr, "autoplay: the game has no round manager\n");
+            return false;
+        }
+        if (Shown(world_, "AlertOKAction")) {   // a level-up greeting
+            finger_.Tap("AlertOKAction");
+            return true;
+        }
+        switch (g->gameState) {
+        case GameStateWaiting: return InLobby();
+        case GameStateReadying:
+        case GameStatePlaying: return InRound();
+        case GameStateVictory: Wait(0.2); return true;
+        case GameStateResult: return InResult();
+        }
+        return true;
+    }
+
+    bool InLobby() {
+        Wait(0.5);   // a person looks at the lobby before pressing
+        if (gm()->gameState != GameStateWaiting) return true;
+        const bool arena = options_.mode == AutoplayMode::Arena ||
+                           (options_.mode == AutoplayMode::Mixed && roundsDone_ % 2 == 1);
+        bool pressed;
+        if (arena) {
+            pressed = finger_.Tap("ArenaPlayAction");
+            Wait(0.2);
+            pressed = pressed && finger_.Tap("ArenaTimeLimitAction");
+            Wait(0.2);
+            pressed = pressed && finger_.Tap("NoAction");
+        } else {
+            pressed = finger_.Tap("playBtn");
+        }
+        if (!pressed) {
+            std::fprintf(stderr, "autoplay: the lobby shows no %s control\n", arena ? "arena entry" : "play");
+            return false;
+        }
+        if (!runner_.RunUntil([this] { return gm()->gameState != GameStateWaiting; }, 5.0)) {
+            std::fprintf(stderr, "autoplay: pressing play did not start a round\n");
+            return false;
+        }
+        current_ = {};
+        current_.round = roundsDone_ + 1;
+        current_.arena = gm()->gameMode == GameModeArena1;
+        current_.arenaIndex = SaveManager::Instance ? SaveManager::Instance->scenesIndex : 0;
+        CarsController* c = gm()->carsControllerForTests();
+        current_.cars = c ? int(c->cars.size()) : 0;
+        current_.startTime = world_.time();
+        nextProgress_ = world_.time() + 5.0;
+        return true;
+    }
+
+    bool InRound() {
+        if (world_.time() - current_.startTime > options_.maxRoundSeconds) {
+            std::fprintf(stderr, "autoplay: round %d is still running after %.0f s\n", current_.round,
+                         options_.maxRoundSeconds);
+            return false;
+        }
+        if (world_.time() >= nextProgress_) {
+            CarsController* c = gm()->carsControllerForTests();
+            std::fprintf(stderr, "autoplay: round %d, %.0f s, %d cars live\n", current_.round,
+                         world_.time() - current_.startTime, c ? c->LiveCarCount() : 0);
+            nextProgress_ += 5.0;
+        }
+        if (gm()->gameState == GameStatePlaying) Steer();
+        Wait(0.25);
+        return true;
+    }
+
+    // Heads for the nearest live opponent unless the island's edge lies
+    // ahead that way; then heads back towards the middle.
+    void Steer() {
+        CarsController* c = gm()->carsControllerForTests();
+        engine::Node* me = c ? c->playerCar.get() : nullptr;
+        Car* myCar = me ? me->GetComponent<Car>() : nullptr;
+        if (!myCar || myCar->willDie || myCar->waitingRevive) return;
+        const glm::vec3 p = me->position();
+        glm::vec3 goal{0.f};
+        float best = std::numeric_limits<float>::infinity();
+        for (engine::Node* other : c->LiveCar()) {
+            if (other == me) continue;
+            const float d = glm::length(other->position() - p);
+            if (d < best) { best = d; goal = other->position(); }
+        }
+        glm::vec3 dir = goal - p;
+        dir.y = 0.f;
+        if (glm::length(dir) < 1e-3f) dir = -p;
+        float heading = engine::HeadingOf(dir);
+        engine::NavMeshHit hit;
+        const glm::vec3 ahead = p + 3.f * engine::HeadingDirection(heading);
+        if (engine::NavSystem::Of(world_).Raycast({p.x, 0.f, p.z}, {ahead.x, 0.f, ahead.z}, hit))
+            heading = engine::HeadingOf(-p);
+        const float current = me->eulerAngles().y;
+        if (std::fabs(engine::DeltaAngle(current, heading)) < 10.f) return;
+        const glm::vec2 offset{std::sin(glm::radians(heading)) * kDragPixels, -std::cos(glm::radians(heading)) * kDragPixels};
+        finger_.Drag("playerEventObj", offset, 4);
+    }
+
+    bool InResult() {
+        if (!reported_) Report();
+        if (!runner_.RunUntil([this] { return Shown(world_, "continueBtn") || gm()->gameState != GameStateResult; }, 10.0)) {
+            std::fprintf(stderr, "autoplay: the result screen shows no continue control\n");
+            return false;
+        }
+        if (gm()->gameState == GameStateResult) {
+            Wait(0.3);
+            finger_.Tap("continueBtn");
+            runner_.RunUntil([this] { return gm()->gameState != GameStateResult; }, 5.0);
+        }
+        reported_ = false;
+        return true;
+    }
+
+    void Report() {
+        reported_ = true;
+        ++roundsDone_;
+        const SaveManager* save = SaveManager::Instance;
+        std::fprintf(out_,
+                     "{\"round\":%d,\"mode\":\"%s\",\"arena\":%d,\"won\":%s,\"rank\":%d,\"kills\":%d,\"seconds\":%.1f,"
+                     "\"cars\":%d,\"level\":%d,\"coins\":%d}\n",
+                     current_.round, current_.arena ? "arena" : "normal", current_.arenaIndex,
+                     gm()->Victory() ? "true" : "false", gm()->GetRank(), gm()->GetKillNum(),
+                     world_.time() - current_.startTime, current_.cars, save ? save->playerLevel : 0,
+                     save ? save->coinCount : 0);
+        std::fflush(out_);
+    }
+
+    engine::World& world_;
+    engine::WorldRunner& runner_;
+    engine::Finger finger_;
+    AutoplayOptions options_;
+    std::FILE* out_;
+    int roundsDone_ = 0;
+    RoundRecord current_;
+    double nextProgress_ = 0.0;
+    bool reported_ = false;
+};
+
+}  // namespace
+
+bool RunAutoplay(engine::World& world, engine::WorldRunner& runner, const AutoplayOptions& options, std::FILE* out) {
+    Bot bot(world, runner, options, out);
+    return bot.Run();
+}
+
+bool ParseAutoplayMode(const std::string& text, AutoplayMode& mode) {
+    if (text == "normal") mode = AutoplayMode::Normal;
+    else if (text == "arena") mode = AutoplayMode::Arena;
+    else if (text == "mixed") mode = AutoplayMode::Mixed;
+    else return false;
+    return true;
+}
+
+}  // namespace app
