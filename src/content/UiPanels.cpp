@@ -4,6 +4,7 @@
 #include "content/UiPanels.h"
 
 #include <cmath>
+#include <map>
 #include <string>
 #include <utility>
 
@@ -571,44 +572,25 @@ void BuildHud(Node& root, Node& eventSystemNode) {
     hud->alertContentObj = content;
 }
 
-engine::TemplatePtr Panel(const char* name, void (*build)(Node&)) {
-    return engine::MakeTemplate(name, [build](Node& root) { build(root); });
+// Each template is made once, so every screen manager and registry entry
+// shares the same one.
+engine::TemplatePtr Panel(const std::string& name, void (*build)(Node&)) {
+    static std::map<std::string, engine::TemplatePtr> made;
+    engine::TemplatePtr& t = made[name];
+    if (!t) t = engine::MakeTemplate(name, [build](Node& root) { build(root); });
+    return t;
 }
 
 }  // namespace
 
-engine::TemplatePtr WaitingPanel() {
-    static auto t = Panel("WaitingUI", BuildWaiting);
-    return t;
-}
-engine::TemplatePtr ReadyingPanel() {
-    static auto t = Panel("ReadyingUI", BuildReadying);
-    return t;
-}
-engine::TemplatePtr VictoryPanel() {
-    static auto t = Panel("VictoryUI", BuildVictory);
-    return t;
-}
-engine::TemplatePtr ScorePanel() {
-    static auto t = Panel("ScoreUI", BuildScore);
-    return t;
-}
-engine::TemplatePtr ArenaScorePanel() {
-    static auto t = Panel("ArenaScoreUI", BuildArenaScore);
-    return t;
-}
-engine::TemplatePtr ResultPanel() {
-    static auto t = Panel("ResultUI", BuildResult);
-    return t;
-}
-engine::TemplatePtr SettingPanel() {
-    static auto t = Panel("SettingUI", BuildSetting);
-    return t;
-}
-engine::TemplatePtr ArenaResultPanel() {
-    static auto t = Panel("ArenaResult", BuildArenaResult);
-    return t;
-}
+engine::TemplatePtr WaitingPanel() { return Panel("WaitingUI", BuildWaiting); }
+engine::TemplatePtr ReadyingPanel() { return Panel("ReadyingUI", BuildReadying); }
+engine::TemplatePtr VictoryPanel() { return Panel("VictoryUI", BuildVictory); }
+engine::TemplatePtr ScorePanel() { return Panel("ScoreUI", BuildScore); }
+engine::TemplatePtr ArenaScorePanel() { return Panel("ArenaScoreUI", BuildArenaScore); }
+engine::TemplatePtr ResultPanel() { return Panel("ResultUI", BuildResult); }
+engine::TemplatePtr SettingPanel() { return Panel("SettingUI", BuildSetting); }
+engine::TemplatePtr ArenaResultPanel() { return Panel("ArenaResult", BuildArenaResult); }
 
 void RegisterUiPanels() {
     RegisterPanelSprites();

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "engine/core/Tween.h"
 #include "engine/core/World.h"
 #include "game/GameConfig.h"
 #include "ui/UiText.h"
@@ -24,11 +23,5 @@ void ReviveTimeUI::Update() {
     }
     timeOff = 0.f;   // the part of the frame beyond the full second is dropped
     ui_text::Set(timeObj, std::to_string(leftTime - 1));
-    if (engine::Node* text = timeObj.get()) {
-        auto step = engine::tween::NewSequence(*text);
-        step->Append(engine::tween::Scale(*text, glm::vec3(2.f, 2.f, 1.f), 0.1f));
-        auto settle = engine::tween::Scale(*text, glm::vec3(1.f), 0.4f);
-        settle->SetEase(engine::Ease::OutQuart);
-        step->Append(settle);
-    }
+    if (engine::Node* text = timeObj.get()) ui_text::Pulse(*text, glm::vec3(2.f, 2.f, 1.f), 0.1f, 0.4f);
 }

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "engine/core/Tween.h"
 #include "game/GameConfig.h"
 #include "game/GameManager.h"
 #include "ui/UiText.h"
@@ -26,12 +25,6 @@ void ScoreUI::Update() {
 
     if (left != timeAnimation && left <= 5) {
         timeAnimation = left;
-        if (engine::Node* node = timeObject.get()) {
-            auto pulse = engine::tween::NewSequence(*node);
-            pulse->Append(engine::tween::Scale(*node, glm::vec3(1.5f, 1.5f, 1.f), 0.1f));
-            auto back = engine::tween::Scale(*node, glm::vec3(1.f), 0.9f);
-            back->SetEase(engine::Ease::OutQuart);
-            pulse->Append(back);
-        }
+        if (engine::Node* node = timeObject.get()) ui_text::Pulse(*node, glm::vec3(1.5f, 1.5f, 1.f), 0.1f, 0.9f);
     }
 }

@@ -35,4 +35,12 @@ void Pop(engine::Node& node) {
     pop->Append(engine::tween::Scale(node, 1.f, 0.1f));
 }
 
+void Pulse(engine::Node& node, const glm::vec3& peak, float growSeconds, float settleSeconds) {
+    auto pulse = engine::tween::NewSequence(node);
+    pulse->Append(engine::tween::Scale(node, peak, growSeconds));
+    auto settle = engine::tween::Scale(node, glm::vec3(1.f), settleSeconds);
+    settle->SetEase(engine::Ease::OutQuart);
+    pulse->Append(settle);
+}
+
 }  // namespace ui_text

@@ -5,15 +5,11 @@
 // Run under Xvfb:
 //   xvfb-run -s "-screen 0 1024x1024x24" build/dev/tests/ui/debug_tools_screenshot panel panel.png
 // Without a display it says so and exits 0.
-#include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <string>
-#include <vector>
 
-#include <SDL.h>
-#include <epoxy/gl.h>
 
+#include "WindowShot.h"
 #include "content/DebugPanel.h"
 #include "data/Debuger.h"
 #include "data/DebugerGUI.h"
@@ -25,12 +21,8 @@
 #include "engine/gui/EventSystem.h"
 #include "engine/gui/Finger.h"
 #include "engine/gui/ImGuiBridge.h"
-#include "engine/gui/gl/GuiRendererGL.h"
 #include "engine/render/Input.h"
-#include "engine/render/Screenshot.h"
-#include "engine/render/Screen.h"
 #include "game/GameManager.h"
-#include "support/TestWorld.h"
 
 namespace {
 
@@ -80,54 +72,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: debug_tools_screenshot console|panel|refusal [FILE]\n");
         return 2;
     }
-    // A bare SDL window: the game's window also starts the immediate-mode back
-    // ends for its own context, which the UI's back end would then meet twice.
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::printf("no display (%s): nothing drawn\n", SDL_GetError());
-        return 0;
-    }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    const int w = 540, h = 960;
-    SDL_Window* window = SDL_CreateWindow("debug tools", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, w, h,
-                                          SDL_WINDOW_OPENGL);
-    SDL_GLContext gl = window ? SDL_GL_CreateContext(window) : nullptr;
-    if (!gl) {
-        std::printf("no GL 3.3 context (%s)\n", SDL_GetError());
-        return 1;
-    }
-    engine::Screen::SetSize(w, h);
-    engine::Log::SetEchoToStderr(false);
-    const auto dataDir = testing_support::FreshTempDir("sdshot");
-    engine::PreferenceStore::OpenShared(dataDir);
-    bool ok = false;
-    {
-        engine::World world;
-        engine::WorldRunner runner(world);
-        engine::GuiRendererGL::Install(world);
+    ui_test::WindowShot shot;
+    shot.out = out;
+    shot.show = [&mode](engine::World& world, engine::WorldRunner& runner) {
         if (mode == "console") ShowConsole(world);
         else ShowPanel(world, runner, mode == "refusal");
-        std::vector<unsigned char> pixels(size_t(w) * h * 4), rows(pixels.size());
-        for (int frame = 0; frame < 4; ++frame) {
-            glViewport(0, 0, w, h);
-            glClearColor(0.16f, 0.55f, 0.85f, 1.f);
-            glClear(GL_COLOR_BUFFER_BIT);
-            world.Frame(1.f / 60.f);
-            if (frame == 3) glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-            SDL_GL_SwapWindow(window);
-        }
-        for (int y = 0; y < h; ++y)   // GL rows run bottom to top
-            std::copy_n(&pixels[size_t(h - 1 - y) * w * 4], size_t(w) * 4, &rows[size_t(y) * w * 4]);
-        ok = engine::WritePng(out, rows, w, h);
-        engine::GuiRendererGL::Uninstall(world);
-        GameManager::Instance = nullptr;
-    }
-    engine::PreferenceStore::CloseShared();
-    std::filesystem::remove_all(dataDir);
-    SDL_GL_DeleteContext(gl);
-    SDL_DestroyWindow(window);
-    SDL_Quit();
-    std::printf("%s %s\n", ok ? "wrote" : "could not write", out.c_str());
-    return ok ? 0 : 1;
+    };
+    shot.teardown = [] { GameManager::Instance = nullptr; };
+    return ui_test::DrawWindowShot(shot);
 }

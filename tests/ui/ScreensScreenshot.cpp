@@ -6,28 +6,19 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <string>
-#include <vector>
 
-#include <SDL.h>
-#include <epoxy/gl.h>
 
+#include "WindowShot.h"
 #include "content/Content.h"
 #include "content/UiPanels.h"
 #include "data/CarInfoItem.h"
 #include "data/CarLevelItem.h"
 #include "data/SaveManager.h"
-#include "engine/core/Log.h"
-#include "engine/core/PreferenceStore.h"
 #include "engine/core/World.h"
 #include "engine/core/WorldRunner.h"
 #include "engine/gui/EventSystem.h"
-#include "engine/gui/gl/GuiRendererGL.h"
-#include "engine/render/Screenshot.h"
-#include "engine/render/Screen.h"
 #include "game/GameManager.h"
-#include "support/TestWorld.h"
 #include "ui/UIManager.h"
 
 namespace {
@@ -98,52 +89,13 @@ int main(int argc, char** argv) {
                              "victory|result|arenaresult|revive [FILE]\n");
         return 2;
     }
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::printf("no display (%s): nothing drawn\n", SDL_GetError());
-        return 0;
-    }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    const int w = 540, h = 960;
-    SDL_Window* window = SDL_CreateWindow("screens", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, w, h,
-                                          SDL_WINDOW_OPENGL);
-    SDL_GLContext gl = window ? SDL_GL_CreateContext(window) : nullptr;
-    if (!gl) {
-        std::printf("no GL 3.3 context (%s)\n", SDL_GetError());
-        return 1;
-    }
-    engine::Screen::SetSize(w, h);
-    engine::Log::SetEchoToStderr(false);
-    const auto dataDir = testing_support::FreshTempDir("sdscreens");
-    engine::PreferenceStore::OpenShared(dataDir);
-    bool ok = false;
-    {
-        engine::World world;
-        engine::WorldRunner runner(world);
-        engine::GuiRendererGL::Install(world);
-        Show(world, runner, mode);
-        std::vector<unsigned char> pixels(size_t(w) * h * 4), rows(pixels.size());
-        for (int frame = 0; frame < 4; ++frame) {
-            glViewport(0, 0, w, h);
-            glClearColor(0.36f, 0.72f, 0.93f, 1.f);
-            glClear(GL_COLOR_BUFFER_BIT);
-            world.Frame(1.f / 60.f);
-            if (frame == 3) glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-            SDL_GL_SwapWindow(window);
-        }
-        for (int y = 0; y < h; ++y)   // GL rows run bottom to top
-            std::copy_n(&pixels[size_t(h - 1 - y) * w * 4], size_t(w) * 4, &rows[size_t(y) * w * 4]);
-        ok = engine::WritePng(out, rows, w, h);
+    ui_test::WindowShot shot;
+    shot.out = out;
+    shot.clear = {0.36f, 0.72f, 0.93f, 1.f};
+    shot.show = [&mode](engine::World& world, engine::WorldRunner& runner) { Show(world, runner, mode); };
+    shot.teardown = [] {
         GameManager::Instance->GetReportInfo().clear();
-        engine::GuiRendererGL::Uninstall(world);
         GameManager::Instance = nullptr;
-    }
-    engine::PreferenceStore::CloseShared();
-    std::filesystem::remove_all(dataDir);
-    SDL_GL_DeleteContext(gl);
-    SDL_DestroyWindow(window);
-    SDL_Quit();
-    std::printf("%s %s\n", ok ? "wrote" : "could not write", out.c_str());
-    return ok ? 0 : 1;
+    };
+    return ui_test::DrawWindowShot(shot);
 }
