@@ -3,6 +3,9 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/gui/Font.h"
 #include "engine/gui/Text.h"
 #include "engine/render/Input.h"
@@ -26,9 +29,10 @@ void ImGuiBridge::MakeCurrent() const {
 bool ImGuiBridge::IsOverWindow(const glm::vec2& p) const {
     ImGuiContext* c = external_ ? ImGui::GetCurrentContext() : context_;
     if (!c) return false;
+    float k = c->IO.DisplaySize.x > 0.f && Screen::width() > 0 ? c->IO.DisplaySize.x / float(Screen::width()) : 1.f;
     for (ImGuiWindow* w : c->Windows) {
         if (!w->WasActive || w->Hidden || (w->Flags & (ImGuiWindowFlags_ChildWindow | ImGuiWindowFlags_NoInputs))) continue;
-        if (w->Rect().Contains(ImVec2(p.x, p.y))) return true;
+        if (w->Rect().Contains(ImVec2(p.x * k, p.y * k))) return true;
     }
     return false;
 }
@@ -95,10 +99,19 @@ void ImGuiBridge::Draw(World& world) {
     if (backend_.render) backend_.render(ImGui::GetDrawData());
 }
 
+namespace {
+// The canvases are laid out in drawable pixels; a window's immediate-mode
+// frame may count in window points (high-density screens).
+float PixelsToDisplay() {
+    float display = ImGui::GetIO().DisplaySize.x;
+    return display > 0.f && Screen::width() > 0 ? display / float(Screen::width()) : 1.f;
+}
+}  // namespace
+
 void ImGuiBridge::PaintCanvases(World& world) {
     if (paintedFrame_ == world.frameCount() || !ImGui::GetCurrentContext()) return;
     paintedFrame_ = world.frameCount();
-    UIPainter::Paint(world, *ImGui::GetBackgroundDrawList(), backend_.textures);
+    UIPainter::Paint(world, *ImGui::GetBackgroundDrawList(), backend_.textures, PixelsToDisplay());
 }
 
 void ImGuiBridge::RichLabel(const std::string& text, float defaultSize, const glm::vec4& color) {

@@ -25,7 +25,13 @@ namespace engine {
 
 namespace {
 
-ImVec2 ToDrawList(const glm::vec3& ui) { return {ui.x, float(Screen::height()) - ui.y}; }
+// Window points per drawable pixel of the frame being painted (1 but on
+// high-density screens, whose immediate-mode frame counts in points).
+float displayScale = 1.f;
+
+ImVec2 Px(float x, float y) { return {x * displayScale, y * displayScale}; }   // drawing pixels (y down) to the frame's units
+ImVec2 ToDrawList(const glm::vec3& ui) { return Px(ui.x, float(Screen::height()) - ui.y); }
+glm::vec2 PixelTopLeft(const glm::vec3& ui) { return {ui.x, float(Screen::height()) - ui.y}; }
 
 ImU32 Pack(const glm::vec4& c) {
     glm::vec4 k = glm::clamp(c, 0.f, 1.f);
@@ -81,7 +87,7 @@ void PaintText(const Text& text, ImDrawList& list) {
     int a = int(text.alignment);
     int col = a % 3, row = a / 3;
     // Drawing coordinates: y down from the top of the window.
-    ImVec2 topLeft = ToDrawList(bl + glm::vec3(0.f, height, 0.f));
+    glm::vec2 topLeft = PixelTopLeft(bl + glm::vec3(0.f, height, 0.f));
     float y = topLeft.y + (row == 0 ? 0.f : row == 1 ? (height - total) * 0.5f : height - total);
     const glm::vec4 modulation = Modulation(text);
     const Outline* outline = text.node().GetComponent<Outline>();
@@ -92,7 +98,8 @@ void PaintText(const Text& text, ImDrawList& list) {
             ImFont* f = font.FontFor(piece.pixelSize);
             if (!f) break;
             glm::vec4 c = piece.color * modulation;
-            ImVec2 pos(x, y + (line.height - piece.pixelSize * text.lineSpacing));
+            glm::vec2 pos(x, y + (line.height - piece.pixelSize * text.lineSpacing));
+            const float size = piece.pixelSize * displayScale;
             const char* b = piece.text.data();
             const char* e = b + piece.text.size();
             // The frame may belong to a context on another atlas: draw with ours.
@@ -102,10 +109,10 @@ void PaintText(const Text& text, ImDrawList& list) {
                 if (outline->useGraphicAlpha) oc.a *= c.a;
                 glm::vec2 d = glm::abs(outline->effectDistance) * scale;
                 for (glm::vec2 s : {glm::vec2(1, 1), glm::vec2(-1, 1), glm::vec2(1, -1), glm::vec2(-1, -1)})
-                    list.AddText(f, piece.pixelSize, ImVec2(pos.x + s.x * d.x, pos.y + s.y * d.y), Pack(oc), b, e);
+                    list.AddText(f, size, Px(pos.x + s.x * d.x, pos.y + s.y * d.y), Pack(oc), b, e);
             }
-            list.AddText(f, piece.pixelSize, pos, Pack(c), b, e);
-            if (piece.bold) list.AddText(f, piece.pixelSize, ImVec2(pos.x + std::max(1.f, piece.pixelSize / 24.f), pos.y), Pack(c), b, e);
+            list.AddText(f, size, Px(pos.x, pos.y), Pack(c), b, e);
+            if (piece.bold) list.AddText(f, size, Px(pos.x + std::max(1.f, piece.pixelSize / 24.f), pos.y), Pack(c), b, e);
             list.PopTextureID();
             x += piece.width;
         }
@@ -133,13 +140,13 @@ void PaintCaret(const InputField& field, ImDrawList& list, double time) {
     glm::vec3 bl = t->node().TransformPoint({r.x, r.y, 0.f});
     float width = r.width * scale, height = r.height * scale, lineHeight = px * t->lineSpacing;
     int a = int(t->alignment), col = a % 3, row = a / 3;
-    ImVec2 topLeft = ToDrawList(bl + glm::vec3(0.f, height, 0.f));
+    glm::vec2 topLeft = PixelTopLeft(bl + glm::vec3(0.f, height, 0.f));
     float x = topLeft.x + (col == 0 ? 0.f : col == 1 ? (width - full) * 0.5f : width - full);
     float y = topLeft.y + (row == 0 ? 0.f : row == 1 ? (height - lineHeight) * 0.5f : height - lineHeight);
     ImU32 c = Pack(t->color * glm::vec4(1.f, 1.f, 1.f, CanvasGroup::AlphaOf(t->node())));
     float thick = std::max(1.f, px / 16.f);
-    if (composed) list.AddLine({x + before, y + px}, {x + after, y + px}, c, thick);
-    if (std::fmod(time, 1.0) < 0.5) list.AddLine({x + after, y}, {x + after, y + px}, c, thick);
+    if (composed) list.AddLine(Px(x + before, y + px), Px(x + after, y + px), c, thick * displayScale);
+    if (std::fmod(time, 1.0) < 0.5) list.AddLine(Px(x + after, y), Px(x + after, y + px), c, thick * displayScale);
 }
 
 void PaintTree(Node& n, ImDrawList& list, const TextureResolver& textures) {
@@ -179,7 +186,8 @@ void UIPainter::CollectTexts(World& world, std::vector<std::string>& out) {
     for (Canvas* c : Canvas::RootCanvases(world)) CollectTree(c->node(), out);
 }
 
-void UIPainter::Paint(World& world, ImDrawList& list, const TextureResolver& textures) {
+void UIPainter::Paint(World& world, ImDrawList& list, const TextureResolver& textures, float scale) {
+    displayScale = scale;
     Canvas::UpdateLayout(world);
     for (Canvas* c : Canvas::RootCanvases(world)) PaintTree(c->node(), list, textures);
 }

@@ -21,7 +21,9 @@ class UIPainter {
 public:
     // Every text that the canvases will draw, so the font can bake its glyphs first.
     static void CollectTexts(World& world, std::vector<std::string>& out);
-    static void Paint(World& world, ImDrawList& list, const TextureResolver& textures);
+    // displayScale: the frame's units per drawable pixel (window points on a
+    // high-density screen; 1 elsewhere).
+    static void Paint(World& world, ImDrawList& list, const TextureResolver& textures, float displayScale = 1.f);
 };
 
 }  // namespace engine

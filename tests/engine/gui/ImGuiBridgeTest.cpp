@@ -9,6 +9,7 @@
 #include "engine/gui/Outline.h"
 #include "engine/gui/Text.h"
 #include "engine/gui/UIModelView.h"
+#include "engine/gui/UIPainter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderScene.h"
 
@@ -127,4 +128,32 @@ TEST(ImGuiBridge, ASecondFingerDoesNotMoveTheFirstOnesWindowDrag) {
     tw.Frames(1);
     EXPECT_NEAR(console->place.x, 200, 1.f);
     EXPECT_NEAR(console->place.y, 200, 1.f);
+}
+
+TEST(UIPainter, OnAHighDensityScreenTheCanvasIsPaintedInWindowPoints) {
+    testing_support::TestWorld tw;
+    ImGuiBridge& bridge = ImGuiBridge::Of(tw.world);
+    Node* canvas = gui_test::MakeCanvas(tw.world);
+    Node* box = gui_test::MakeElement(*canvas, "box", {100, 50});
+    Rect(*box).SetAnchors({0, 1}, {0, 1});
+    Rect(*box).SetPivot({0, 1});
+    Rect(*box).SetAnchoredPosition({40, -20});   // 40 px from the left, 20 px from the top
+    gui_test::MakeElement(*box, "label", {100, 50}, {0, 0}, false)->AddComponent<Text>()->text = "Hi";
+    tw.Frames(1);   // the context exists and the glyphs are baked
+    bridge.MakeCurrent();
+    auto bounds = [&](float scale) {
+        ImDrawList list(ImGui::GetDrawListSharedData());
+        list._ResetForNewFrame();
+        list.PushClipRectFullScreen();
+        UIPainter::Paint(tw.world, list, {}, scale);
+        glm::vec4 b(1e9f, 1e9f, -1e9f, -1e9f);
+        for (const ImDrawVert& v : list.VtxBuffer) b = {std::min(b.x, v.pos.x), std::min(b.y, v.pos.y), std::max(b.z, v.pos.x), std::max(b.w, v.pos.y)};
+        return b;
+    };
+    glm::vec4 pixels = bounds(1.f), points = bounds(0.5f);
+    // Filled shapes carry half a pixel of anti-aliased fringe.
+    EXPECT_NEAR(pixels.x, 40, 0.51f);
+    EXPECT_NEAR(pixels.y, 20, 0.51f);
+    EXPECT_NEAR(pixels.z, 140, 0.51f);
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(points[i], pixels[i] * 0.5f, 0.51f) << i;   // text included
 }
