@@ -1,6 +1,7 @@
 #include "ads/LocalAdClient.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 
 #include "engine/core/Log.h"
@@ -18,6 +19,27 @@
 namespace {
 const char* kTag = "[LocalAdClient] ";
 const char* OnOff(bool b) { return b ? "on" : "off"; }
+
+// A white disc with a soft edge, made once.
+engine::SpritePtr Disc() {
+    static engine::SpritePtr disc = [] {
+        auto s = std::make_shared<engine::Sprite>();
+        const int n = 64;
+        s->path = "Ads/HouseAd/Disc";
+        s->width = s->height = n;
+        s->rgba.resize(size_t(n) * n * 4);
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) {
+                const float dx = x + 0.5f - n / 2.f, dy = y + 0.5f - n / 2.f;
+                const float a = std::clamp(n / 2.f - std::sqrt(dx * dx + dy * dy), 0.f, 1.f);
+                unsigned char* p = &s->rgba[(size_t(y) * n + x) * 4];
+                p[0] = p[1] = p[2] = 255;
+                p[3] = static_cast<unsigned char>(a * 255.f);
+            }
+        return engine::SpritePtr(s);
+    }();
+    return disc;
+}
 }  // namespace
 
 LocalAdClient::Options::Options() : houseAd(SD_HOUSE_AD != 0) {}
@@ -157,9 +179,20 @@ void LocalAdClient::OpenCard() {
     Node* body = element(*card, kCardBodyName, {600.f, 880.f}, {0.f, -20.f});
     body->AddComponent<Image>()->color = {0.13f, 0.55f, 0.86f, 1.f};
     body->AddComponent<Button>()->onClick.AddListener([this] { ClickCard(); });
-    Node* sand = element(*body, "Island", {420.f, 260.f}, {0.f, 40.f});
-    sand->AddComponent<Image>()->color = {0.98f, 0.86f, 0.55f, 1.f};
-    element(*sand, "Grass", {300.f, 170.f}, {0.f, 10.f})->AddComponent<Image>()->color = {0.42f, 0.78f, 0.33f, 1.f};
+    // A little island with three cars on it, from one white disc tinted.
+    auto disc = [&](Node& parent, const char* name, glm::vec2 size, glm::vec2 at, glm::vec4 color) {
+        Node* n = element(parent, name, size, at);
+        auto* img = n->AddComponent<Image>();
+        img->sprite = Disc();
+        img->color = color;
+        img->raycastTarget = false;
+        return n;
+    };
+    Node* sand = disc(*body, "Island", {440.f, 300.f}, {0.f, 40.f}, {0.98f, 0.86f, 0.55f, 1.f});
+    disc(*sand, "Grass", {330.f, 210.f}, {0.f, 12.f}, {0.42f, 0.78f, 0.33f, 1.f});
+    disc(*sand, "CarA", {56.f, 56.f}, {-90.f, 30.f}, {0.95f, 0.3f, 0.3f, 1.f});
+    disc(*sand, "CarB", {56.f, 56.f}, {70.f, 60.f}, {1.f, 0.8f, 0.1f, 1.f});
+    disc(*sand, "CarC", {56.f, 56.f}, {20.f, -40.f}, {0.6f, 0.35f, 0.95f, 1.f});
     label(*body, "Title", "ARENA MODE", 72, {560.f, 110.f}, {0.f, 330.f}, {1.f, 0.93f, 0.2f, 1.f});
     label(*body, "Pitch", "60 seconds. Lives to spare.\nMost knock-outs wins!", 36, {540.f, 130.f}, {0.f, -190.f},
           {1.f, 1.f, 1.f, 1.f});
