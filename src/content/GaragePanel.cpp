@@ -35,7 +35,7 @@ constexpr vec4 kOutline{0.08f, 0.12f, 0.3f, 0.85f};
 constexpr vec4 kTitle{1.f, 0.8f, 0.15f, 1.f};
 
 const char* const kStage = "UI/Garage/stage";
-const char* const kCard = "UI/Panel/card";
+const char* const kCard = "UI/Garage/card";
 const char* const kPill = "UI/Panel/pill";
 const char* const kRound = "UI/Panel/btn_round";
 
@@ -93,12 +93,22 @@ engine::Button* Control(Node& parent, const std::string& name, vec2 anchor, vec2
     return button;
 }
 
-engine::SpritePtr StageSprite() {
-    PixelCanvas c(256, 160);
+// Images stretch without slicing, so each is drawn at the aspect it is shown at.
+engine::SpritePtr CardSprite() {
+    PixelCanvas c(340, 530);
     const float a = c.aspect();
-    c.RoundedRect({0.f, 0.f}, {a, 1.f}, 0.14f, Hex(0x7CC8FF));
-    c.RoundedRect({0.f, 0.55f}, {a, 1.f}, 0.14f, Hex(0x5BB3F5));
-    c.Ellipse({a * 0.5f, 0.72f}, {a * 0.3f, 0.12f}, Hex(0xFFFFFF, 110));
+    c.RoundedRect({0.f, 0.f}, {a, 1.f}, 0.07f, Hex(0xBFD4FF));
+    c.RoundedRect({0.012f, 0.012f}, {a - 0.012f, 0.988f}, 0.06f, Hex(0xFFFFFF));
+    return c.ToSprite(kCard);
+}
+
+engine::SpritePtr StageSprite() {
+    PixelCanvas c(236, 160);
+    const float a = c.aspect();
+    // The cars stand a little above the middle: the floor and its spot are drawn there.
+    c.RoundedRect({0.f, 0.f}, {a, 1.f}, 0.14f, Hex(0x8FD3FF));
+    c.RoundedRect({0.f, 0.42f}, {a, 1.f}, 0.14f, Hex(0x5BB3F5));
+    c.Ellipse({a * 0.5f, 0.47f}, {a * 0.26f, 0.09f}, Hex(0xFFFFFF, 120));
     return c.ToSprite(kStage);
 }
 
@@ -120,25 +130,25 @@ void BuildGarage(Node& root, UIManager& manager) {
     Node* coinBox = Place(*card, "coinBox", {0.5f, 1.f}, {0.f, -190.f}, {280.f, 96.f});
     Img(*coinBox, kPill);
     Img(*Place(*coinBox, "coinIcon", {0.f, 0.5f}, {50.f, 0.f}, {72.f, 72.f}), "UI/Common/jinbi");
-    Node* coin = Place(*coinBox, "playerCoinObj", {0.f, 0.5f}, {170.f, 0.f}, {180.f, 80.f});
+    Node* coin = Place(*coinBox, "playerCoinObj", {0.f, 0.5f}, {184.f, 0.f}, {180.f, 80.f});
     Label(*coin, "0", 46, kWhite, true)->alignment = TextAnchor::MiddleLeft;
 
     // The carousel's stage; the models stand in front of it.
-    Node* stage = Place(*card, "carStage", {0.5f, 0.5f}, {0.f, 110.f}, {640.f, 420.f});
+    Node* stage = Place(*card, "carStage", {0.5f, 0.5f}, {0.f, 100.f}, {590.f, 400.f});
     Img(*stage, kStage);
-    Node* content = Place(*stage, "carContentObj", {0.5f, 0.5f}, {0.f, 0.f}, {640.f, 420.f});
+    Node* content = Place(*stage, "carContentObj", {0.5f, 0.5f}, {0.f, 0.f}, {590.f, 400.f});
     content->AddComponent<engine::UIModelView>();
 
-    Control(*card, "leftBtnObj", {0.f, 0.5f}, {85.f, 110.f}, {120.f, 120.f}, kRound, "<", 64, ui, &PickCarUI::LeftAction);
-    Control(*card, "rightBtnObj", {1.f, 0.5f}, {-85.f, 110.f}, {120.f, 120.f}, kRound, ">", 64, ui,
+    Control(*card, "leftBtnObj", {0.f, 0.5f}, {100.f, -20.f}, {120.f, 120.f}, kRound, "<", 64, ui, &PickCarUI::LeftAction);
+    Control(*card, "rightBtnObj", {1.f, 0.5f}, {-100.f, -20.f}, {120.f, 120.f}, kRound, ">", 64, ui,
             &PickCarUI::RightAction);
 
-    Node* detail = Place(*card, "detailObj", {0.5f, 0.5f}, {0.f, -190.f}, {600.f, 120.f});
+    Node* detail = Place(*card, "detailObj", {0.5f, 0.5f}, {0.f, -200.f}, {600.f, 120.f});
     Label(*detail, "", 40, kInk, false, true);
 
     engine::Button* unlock = Control(*card, "unlockObj", {0.5f, 0.f}, {0.f, 170.f}, {460.f, kUnlockHeight},
                                      "UI/Common/common_btn_nor", "", 0, ui, &PickCarUI::UnlockAction);
-    Node* icon = Place(unlock->node(), "unlockIconObj", {0.5f, kUnlockRow}, {-150.f, 22.f}, {76.f, 76.f});
+    Node* icon = Place(unlock->node(), "unlockIconObj", {0.5f, kUnlockRow}, {-125.f, 22.f}, {76.f, 76.f});
     Img(*icon, "UI/Common/jinbi")->preserveAspect = true;
     Node* text = Place(unlock->node(), "unlockTextObj", {0.5f, kUnlockRow}, {20.f, 22.f}, {300.f, 100.f});
     Label(*text, "", 52, kWhite, true);
@@ -157,8 +167,7 @@ void BuildGarage(Node& root, UIManager& manager) {
 
 void RegisterGaragePanel() {
     if (engine::Resources::LoadSprite(kStage)) return;   // drawn once per run
-    engine::SpritePtr stage = StageSprite();
-    engine::Resources::RegisterSprite(stage->path, stage);
+    for (const engine::SpritePtr& s : {CardSprite(), StageSprite()}) engine::Resources::RegisterSprite(s->path, s);
 }
 
 Node* SetUpGarage(UIManager& ui, Node& parent) {
