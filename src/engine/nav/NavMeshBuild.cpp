@@ -15,7 +15,6 @@
 #include "DetourNavMeshQuery.h"
 #include "Recast.h"
 #include "RecastAlloc.h"
-#include "engine/core/Log.h"
 #include "engine/nav/Terrain.h"
 
 namespace engine {
@@ -515,7 +514,7 @@ NavMeshBuildPtr NavMeshBuild::Build(const NavMeshBuildSettings& settings, const 
         ok = FullTile(settings, sources, bounds, vox, options, *key, tile);
         out->keyframe_ = std::move(key);
     }
-    if (!ok) Log::Warning("[NavMeshBuild] the build failed; the mesh is empty until the next one");
+    out->failed_ = !ok;
     out->mesh_.reset(tile.mesh.release());
     out->query_.reset(tile.query.release());
     return out;

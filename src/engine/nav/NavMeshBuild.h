@@ -45,6 +45,7 @@ public:
     bool empty() const { return !query_; }
     int polygonCount() const;
     bool rescaled() const { return rescaled_; }   // made by scaling the last full build
+    bool failed() const { return failed_; }       // Recast or Detour refused; the mesh is empty (logged where it lands)
     float cellHeight() const { return cellHeight_; }
 
     // --- queries (main thread) -----------------------------------------------------
@@ -65,6 +66,7 @@ private:
     std::unique_ptr<dtNavMeshQuery, QueryDeleter> query_;
     std::shared_ptr<const Keyframe> keyframe_;
     bool rescaled_ = false;
+    bool failed_ = false;
     float cellHeight_ = 0.1f;
 };
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/Log.h"
+
 namespace engine {
 
 NavSystem& NavSystem::Of(World& world) {
@@ -50,6 +52,7 @@ bool NavSystem::UpdateNavMeshData(const NavMeshDataPtr& data, const NavMeshBuild
     // Earlier asynchronous builds land first, so they cannot overwrite this one later.
     LandFinished(true);
     NavMeshBuildPtr built = NavMeshBuild::Build(settings, sources, bounds, data->latest_.get());
+    if (built->failed()) Log::Warning("[NavSystem] a navigation build failed; the mesh is empty until the next one");
     {
         std::lock_guard lock(mutex_);
         data->latest_ = built;
@@ -127,6 +130,7 @@ void NavSystem::LandFinished(bool waitForAll) {
 }
 
 void NavSystem::Land(Job& job) {
+    if (job.result->failed()) Log::Warning("[NavSystem] a navigation build failed; the mesh is empty until the next one");
     job.data->current_ = std::move(job.result);
     ++job.data->version_;
     ++meshVersion_;
