@@ -10,7 +10,7 @@ namespace engine {
 
 class DirectionalLight : public Drawable<DirectionalLight> {
 public:
-    glm::vec3 color{1.f, 0.96f, 0.88f};
+    glm::vec3 color{0.62f, 0.6f, 0.55f};   // with the default ambient, a sunlit face of a colour shows that colour
     float intensity = 1.f;
     bool castShadows = true;
     float shadowStrength = 0.45f;      // 0: no darkening, 1: black shadows
@@ -20,8 +20,8 @@ public:
 
 class AmbientLight : public Drawable<AmbientLight> {
 public:
-    glm::vec3 skyColor{0.62f, 0.7f, 0.82f};
-    glm::vec3 groundColor{0.36f, 0.33f, 0.3f};
+    glm::vec3 skyColor{0.5f, 0.54f, 0.62f};
+    glm::vec3 groundColor{0.3f, 0.28f, 0.26f};
     float intensity = 1.f;
 
     glm::vec3 At(const glm::vec3& normal) const;   // the ambient light a surface with that normal gets

@@ -1007,7 +1007,9 @@ void Renderer::Draw(World& world) {
     m.cameras.clear();
     for (Camera* c : Camera::allCameras())
         if (c->node().world() == &world) m.cameras.push_back(c);
-    std::stable_sort(m.cameras.begin(), m.cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    // Insertion sort: stable like the order cameras were enabled in, and free of the buffer std::stable_sort may allocate.
+    for (size_t i = 1; i < m.cameras.size(); ++i)
+        for (size_t j = i; j > 0 && m.cameras[j - 1]->depth > m.cameras[j]->depth; --j) std::swap(m.cameras[j - 1], m.cameras[j]);
 
     glFrontFace(GL_CW);   // outward faces turn clockwise on screen in the left-handed view
     glViewport(0, 0, Screen::width(), Screen::height());
