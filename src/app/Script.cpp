@@ -146,6 +146,8 @@ bool RunScript(const std::string& path, engine::World& world, engine::WorldRunne
         if (command == "tap") {
             std::string name;
             if (!(words >> name)) return fail("tap needs the name of a control");
+            // A screen that is about to open gets a moment, as a person would give it.
+            runner.RunUntil([&] { return Shown(world, name.c_str()); }, 1.0);
             if (!finger.Tap(name)) return fail("no control named '" + name + "' is shown");
         } else if (command == "drag") {
             float dx, dy, seconds = 0.2f;

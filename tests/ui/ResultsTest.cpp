@@ -7,7 +7,9 @@
 #include "engine/gui/Text.h"
 #include "game/GameManager.h"
 #include "ui/UIManager.h"
+#include "ui/VicotryCamera.h"
 #include "ui/VictoryUI.h"
+#include "engine/render/ParticleEmitter.h"
 
 namespace {
 
@@ -24,6 +26,24 @@ TEST_F(ResultsTest, VictoryBannerShowsOneOfTheFourLines) {
     const std::set<std::string> lines(std::begin(VictoryUI::kLines), std::end(VictoryUI::kLines));
     for (const auto& line : seen) EXPECT_TRUE(lines.count(line)) << line;
     EXPECT_GT(seen.size(), 1u);
+}
+
+TEST_F(ResultsTest, VictoryCameraPlaysItsEffectEachTimeItIsSwitchedOn) {
+    engine::Node* cam = world.CreateNode("victoryCm");
+    cam->SetActive(false);
+    engine::Node* confetti = cam->CreateChild("Confetti");
+    auto* effect = confetti->AddComponent<engine::ParticleEmitter>(engine::ParticleKind::Confetti);
+    effect->playOnAwake = false;
+    cam->AddComponent<VicotryCamera>()->victoryEF = confetti;
+    tw.Frames(1);
+    EXPECT_FALSE(effect->isPlaying());
+    for (int showing = 0; showing < 2; ++showing) {
+        cam->SetActive(true);
+        tw.Frames(1);
+        EXPECT_TRUE(effect->isPlaying()) << showing;
+        cam->SetActive(false);
+        effect->Stop(true);
+    }
 }
 
 TEST_F(ResultsTest, WinnerSeesPlaceOneAndContinuesAtOnceWithoutReward) {
