@@ -10,6 +10,9 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   echo "==> starting the game"
   exec "$game" "$@"
 else
-  echo "==> no display: running the game headless"
+  # Without a display the built-in player plays a few rounds of both modes,
+  # one JSON line per round; arguments given replace that choice.
+  if [ "$#" -eq 0 ]; then set -- --autoplay --rounds 3 --mode mixed --fast; fi
+  echo "==> no display: the game plays itself headless ($*)"
   exec "$game" --headless "$@"
 fi

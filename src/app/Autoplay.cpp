@@ -94,6 +94,7 @@ private:
         }
         current_ = {};
         current_.round = roundsDone_ + 1;
+        gaveUp_ = false;
         current_.arena = gm()->gameMode == GameModeArena1;
         current_.arenaIndex = SaveManager::Instance ? SaveManager::Instance->scenesIndex : 0;
         CarsController* c = gm()->carsControllerForTests();
@@ -120,21 +121,31 @@ private:
         return true;
     }
 
-    // Heads for the nearest live opponent unless the island's edge lies
-    // ahead that way; then heads back towards the middle.
+    // Hunts the nearest live opponent from behind, where a bump pushes
+    // hardest: two cars that keep meeting head-on only bounce apart, and a
+    // round of two such cars would never end. Turns back towards the middle
+    // whenever the island's edge lies just ahead.
     void Steer() {
         CarsController* c = gm()->carsControllerForTests();
         engine::Node* me = c ? c->playerCar.get() : nullptr;
         Car* myCar = me ? me->GetComponent<Car>() : nullptr;
         if (!myCar || myCar->willDie || myCar->waitingRevive) return;
         const glm::vec3 p = me->position();
-        glm::vec3 goal{0.f};
+        if (world_.time() - current_.startTime > options_.giveUpSeconds) {
+            if (!gaveUp_) std::fprintf(stderr, "autoplay: round %d has gone on for %.0f s; the bot drives into the sea\n",
+                                       current_.round, options_.giveUpSeconds);
+            gaveUp_ = true;
+            DragTowards(*me, engine::HeadingOf({p.x, 0.f, p.z}));
+            return;
+        }
+        engine::Node* victim = nullptr;
         float best = std::numeric_limits<float>::infinity();
         for (engine::Node* other : c->LiveCar()) {
             if (other == me) continue;
             const float d = glm::length(other->position() - p);
-            if (d < best) { best = d; goal = other->position(); }
+            if (d < best) { best = d; victim = other; }
         }
+        glm::vec3 goal = victim ? ApproachPoint(p, *victim) : glm::vec3{0.f};
         glm::vec3 dir = goal - p;
         dir.y = 0.f;
         if (glm::length(dir) < 1e-3f) dir = -p;
@@ -143,10 +154,29 @@ private:
         const glm::vec3 ahead = p + 3.f * engine::HeadingDirection(heading);
         if (engine::NavSystem::Of(world_).Raycast({p.x, 0.f, p.z}, {ahead.x, 0.f, ahead.z}, hit))
             heading = engine::HeadingOf(-p);
-        const float current = me->eulerAngles().y;
-        if (std::fabs(engine::DeltaAngle(current, heading)) < 10.f) return;
+        DragTowards(*me, heading);
+    }
+
+    void DragTowards(engine::Node& me, float heading) {
+        if (std::fabs(engine::DeltaAngle(me.eulerAngles().y, heading)) < 10.f) return;
         const glm::vec2 offset{std::sin(glm::radians(heading)) * kDragPixels, -std::cos(glm::radians(heading)) * kDragPixels};
         finger_.Drag("playerEventObj", offset, 4);
+    }
+
+    // Straight at the victim once behind it; otherwise round its side to a
+    // point behind it, so the two never meet nose to nose.
+    static glm::vec3 ApproachPoint(const glm::vec3& p, engine::Node& victim) {
+        const glm::vec3 o = victim.position();
+        const glm::vec3 forward = engine::HeadingDirection(victim.eulerAngles().y);
+        glm::vec3 fromVictim = p - o;
+        fromVictim.y = 0.f;
+        const float distance = glm::length(fromVictim);
+        if (distance < 1e-3f) return o + forward;
+        const float behind = -glm::dot(fromVictim / distance, forward);
+        if (behind > 0.5f) return o + 0.5f * forward;
+        const glm::vec3 side{forward.z, 0.f, -forward.x};
+        const float sideSign = glm::dot(fromVictim, side) >= 0.f ? 1.f : -1.f;
+        return o - 2.5f * forward + (behind > -0.2f ? 0.f : 2.f) * sideSign * side;
     }
 
     bool InResult() {
@@ -187,6 +217,7 @@ private:
     RoundRecord current_;
     double nextProgress_ = 0.0;
     bool reported_ = false;
+    bool gaveUp_ = false;
 };
 
 }  // namespace

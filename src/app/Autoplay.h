@@ -18,6 +18,10 @@ enum class AutoplayMode { Normal, Arena, Mixed };
 struct AutoplayOptions {
     int rounds = 3;
     AutoplayMode mode = AutoplayMode::Normal;
+    // Two evenly matched cars on the smallest island can bump each other for
+    // ever; past this the bot gives up as a bored person would, by driving
+    // into the sea, so that every round ends.
+    double giveUpSeconds = 150.0;
     double maxRoundSeconds = 300.0;   // a round that runs longer is reported as stuck
 };
 

@@ -20,9 +20,7 @@
 #include "engine/core/Space.h"
 #include "engine/core/Tween.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/MeshCollider.h"
-#include "engine/physics/SphereCollider.h"
 #include "content/Effects.h"
 #include "engine/render/MeshFactory.h"
 #include "engine/render/SeaSurface.h"
@@ -150,25 +148,27 @@ ArenaLayout MakeLayout(const Design& d) {
 constexpr float kIslandDepth = 2.f;      // the solid runs from y = -2 to the top at 0
 constexpr float kSeaLevel = -0.6f;
 
+// Props stand on upright boxes: a rounded collider at ground level works as a
+// ramp for a car driven at it, and a car lifted past the island's edge on one
+// would never count as fallen.
 void AddProp(engine::Node& parent, unsigned kind, int n, glm::vec3 at) {
     engine::Node* prop = nullptr;
+    engine::BoxCollider* c = nullptr;
     if (kind == kPalms) {
         prop = MeshChild(parent, "Palm", PalmMesh());
-        auto* c = prop->AddComponent<engine::CapsuleCollider>();
-        c->radius = 0.25f;
-        c->height = 3.f;
+        c = prop->AddComponent<engine::BoxCollider>();
+        c->size = {0.5f, 3.f, 0.5f};
         c->center = {0.1f, 1.5f, 0.f};
     } else if (kind == kRocks) {
         prop = MeshChild(parent, "Rock", RockMesh(n));
         prop->SetLocalScale(glm::vec3(1.6f));
-        auto* c = prop->AddComponent<engine::SphereCollider>();
-        c->radius = 0.6f;
-        c->center = {0.f, 0.2f, 0.f};
+        c = prop->AddComponent<engine::BoxCollider>();
+        c->size = {1.f, 1.2f, 1.f};
+        c->center = {0.f, 0.6f, 0.f};
     } else {
         prop = MeshChild(parent, "Hut", HutMesh());
-        auto* c = prop->AddComponent<engine::CapsuleCollider>();
-        c->radius = 0.8f;
-        c->height = 2.4f;
+        c = prop->AddComponent<engine::BoxCollider>();
+        c->size = {1.4f, 2.4f, 1.4f};
         c->center = {0.f, 1.2f, 0.f};
     }
     prop->SetLocalPosition(at);
@@ -233,7 +233,10 @@ void BuildOcean(engine::Node& ocean, const Design& d, const ArenaLayout& l) {
     die->SetTag("OceanDie");
     auto* box = die->AddComponent<engine::BoxCollider>();
     box->center = {0.f, -4.f, 0.f};
-    box->size = {40.f, 2.f, 40.f};
+    // Far wider than the sea shown: a car bumped up high as it left the island
+    // never counts as fallen and drives on, sinking slowly; it must still
+    // land in the trigger to leave the round.
+    box->size = {200.f, 2.f, 200.f};
     box->SetTrigger(true);
     // A few buoys out at sea mark the water round small islands.
     for (int k = 0; k < 4; ++k) {
@@ -270,7 +273,9 @@ void BuildFrog(engine::Node& map, const Design& d) {
     spot->SetLocalPosition(OnIsland(d, a, 1.f) - glm::vec3(std::cos(a), 0.f, std::sin(a)) * 0.9f);
     spot->SetLocalEulerAngles({0.f, engine::HeadingOf({std::cos(a), 0.f, std::sin(a)}), 0.f});   // +z to the sea
     engine::Node* frog = MeshChild(*spot, "Frog", FrogMesh());
-    frog->AddComponent<engine::SphereCollider>()->radius = 0.4f;
+    auto* body = frog->AddComponent<engine::BoxCollider>();
+    body->size = {0.8f, 0.7f, 0.8f};
+    body->center = {0.f, 0.35f, 0.f};
     frog->AddComponent<engine::Animator>()->AddClip({"Idle", FrogCycle, false});
     auto* anim = spot->AddComponent<FrogAnimation>();
     anim->forgObj = frog;

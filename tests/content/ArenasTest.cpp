@@ -109,7 +109,13 @@ TEST_P(Arenas, MapTriggerCoversTheTopAndOceanTriggerLiesBelow) {
     ASSERT_NE(box, nullptr);
     EXPECT_TRUE(box->isTrigger());
     EXPECT_LT(box->center.y + box->size.y / 2.f, islandBottom);
-    EXPECT_GT(box->size.x * scene->Find("Ocean")->localScale().x, 2.f * Extent(layout()) + 40.f);
+    // A car bumped up high as it left the island does not count as fallen; it
+    // drives on at up to 10 a second and sinks by one step of gravity a
+    // second (0.2 a second) from as high as 4: the sea must still be under it
+    // when it reaches the trigger.
+    const float reach = Extent(layout()) + 10.f * (4.f - (box->center.y + box->size.y / 2.f)) / 0.196f;
+    EXPECT_GT(box->size.x * scene->Find("Ocean")->localScale().x / 2.f, reach);
+    EXPECT_EQ(box->size.x, box->size.z);
 }
 
 // Rebuilds the scene's own navigation mesh, synchronously, with its map at the scale.
