@@ -110,7 +110,7 @@ private:
                          options_.maxRoundSeconds);
             return false;
         }
-        if (world_.time() >= nextProgress_) {
+        if (options_.progress && world_.time() >= nextProgress_) {
             CarsController* c = gm()->carsControllerForTests();
             std::fprintf(stderr, "autoplay: round %d, %.0f s, %d cars live\n", current_.round,
                          world_.time() - current_.startTime, c ? c->LiveCarCount() : 0);

@@ -22,6 +22,7 @@ struct AutoplayOptions {
     // ever; past this the bot gives up as a bored person would, by driving
     // into the sea, so that every round ends.
     double giveUpSeconds = 150.0;
+    bool progress = true;             // a line on standard error every 5 s of a round
     double maxRoundSeconds = 300.0;   // a round that runs longer is reported as stuck
 };
 

@@ -1,0 +1,70 @@
+// How much faster than real time a whole round runs headless: the built-in
+// player plays one arena round (60 s, revivals keep the field full) on the
+// ten-car island, with everything but drawing running as in the game.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "app/Autoplay.h"
+#include "content/Content.h"
+#include "data/SaveManager.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Paths.h"
+#include "engine/core/PreferenceStore.h"
+#include "engine/core/Random.h"
+#include "engine/core/Resources.h"
+#include "engine/core/World.h"
+#include "engine/core/WorldRunner.h"
+#include "engine/nav/NavSystem.h"
+
+namespace {
+
+constexpr int kTenCarArena = 12;   // nine computer-driven cars and the player
+
+void SimRoundArena(benchmark::State& state) {
+    const auto dir = std::filesystem::temp_directory_path() / "splashderby_bench_round";
+    std::filesystem::remove_all(dir);
+    engine::SetDataDirectory(dir);
+    engine::PreferenceStore::OpenShared(dir);
+    content::RegisterAll();
+    double simulated = 0.0, wall = 0.0;
+    int cars = 0;
+    for (auto _ : state) {
+        engine::Random::Seed(7);
+        engine::World world;
+        const std::int64_t base = engine::Clock::NowMillis();
+        engine::Clock::SetSource([&world, base] { return base + std::int64_t(world.time() * 1000.0); });
+        engine::NavSystem::Of(world).SetDeterministic(true);
+        world.Instantiate(*engine::Resources::LoadTemplate("Scene/Main"));
+        engine::WorldRunner runner(world);
+        SaveManager::Instance->SaveScenesIndex(kTenCarArena);
+        app::AutoplayOptions options;
+        options.rounds = 1;
+        options.mode = app::AutoplayMode::Arena;
+        options.progress = false;
+        char* line = nullptr;
+        size_t length = 0;
+        std::FILE* sink = open_memstream(&line, &length);   // the round's JSON line
+        const double simStart = world.time();
+        const auto start = std::chrono::steady_clock::now();
+        if (!app::RunAutoplay(world, runner, options, sink)) state.SkipWithError("the round did not finish");
+        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        simulated += world.time() - simStart;
+        std::fclose(sink);
+        if (const char* at = line ? std::strstr(line, "\"cars\":") : nullptr) cars = std::atoi(at + 7);
+        std::free(line);
+        engine::Clock::SetSource(nullptr);
+    }
+    engine::Resources::Clear();
+    engine::PreferenceStore::CloseShared();
+    std::filesystem::remove_all(dir);
+    state.counters["sim_s_per_wall_s"] = simulated / wall;
+    state.counters["cars"] = cars;
+}
+BENCHMARK(SimRoundArena)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+}  // namespace
