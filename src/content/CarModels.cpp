@@ -318,10 +318,10 @@ engine::TemplatePtr MakeGarageCarModel(int id) {
 }
 
 void RegisterCarModels() {
-    for (int n = 1; n <= kRoundCarModelCount; ++n)
-        engine::Resources::RegisterTemplate("Prefab/Game/CarModel/GTACar_q" + std::to_string(n), MakeRoundCarModel(n));
-    for (int id = 1; id <= kCarDesignCount; ++id)
+    for (int id = 1; id <= kCarDesignCount; ++id) {
+        engine::Resources::RegisterTemplate("Prefab/Game/CarModel/GTACar_q" + std::to_string(id), MakeRoundCarModel(id));
         engine::Resources::RegisterTemplate("Prefab/Game/CarModel_" + std::to_string(id), MakeGarageCarModel(id));
+    }
 }
 
 }  // namespace content

@@ -1,8 +1,10 @@
 #pragma once
 // The cars' looks: 23 designs of cute rounded bumper cars with eyes. The
-// in-round models "Prefab/Game/CarModel/GTACar_q<n>" (n = 1..12) and the
-// garage models "Prefab/Game/CarModel_<id>" (id = 1..23) share the designs,
-// so a car looks the same in the garage and in the arena.
+// in-round models "Prefab/Game/CarModel/GTACar_q<n>" and the garage models
+// "Prefab/Game/CarModel_<id>" (both 1..23) share the designs, so a car looks
+// the same in the garage and in the arena. The computer-driven cars and the
+// lobby's arrows use round models 1..12 only; 13..23 are there for a player
+// who chose one of those cars in the garage.
 #include <cstdint>
 
 #include "engine/core/Mesh.h"
@@ -11,7 +13,6 @@
 namespace content {
 
 constexpr int kCarDesignCount = 23;
-constexpr int kRoundCarModelCount = 12;
 
 // The meshes of one design, in model space: +y up, the car's nose towards -z
 // (the car body turns the model 180 degrees to face its heading), wheels

@@ -35,8 +35,9 @@ protected:
     void TearDown() override { engine::Resources::Clear(); }
 };
 
+// All 23, not only the rivals' twelve: the player drives whichever car the garage saved.
 TEST_F(CarModels, RoundModelsHaveTheBodyAndFourWheelsTheCarLooksUp) {
-    for (int n = 1; n <= 12; ++n) {
+    for (int n = 1; n <= 23; ++n) {
         SCOPED_TRACE(n);
         auto t = engine::Resources::LoadTemplate("Prefab/Game/CarModel/GTACar_q" + std::to_string(n));
         ASSERT_NE(t, nullptr);
@@ -54,7 +55,7 @@ TEST_F(CarModels, RoundModelsHaveTheBodyAndFourWheelsTheCarLooksUp) {
         EXPECT_GT(root->Find("Car_Wheel_3")->localPosition().x, 0.f);
         EXPECT_EQ(sides.size(), 2u);
     }
-    EXPECT_EQ(engine::Resources::LoadTemplate("Prefab/Game/CarModel/GTACar_q13"), nullptr);
+    EXPECT_EQ(engine::Resources::LoadTemplate("Prefab/Game/CarModel/GTACar_q24"), nullptr);
 }
 
 TEST_F(CarModels, GarageModelsHaveTheirPartsAndAnUnlitGlow) {
@@ -75,10 +76,8 @@ TEST_F(CarModels, TheTwoSetsShareLooksAndEveryDesignIsItsOwn) {
     for (int id = 1; id <= 23; ++id) {
         auto garage = engine::Resources::LoadTemplate("Prefab/Game/CarModel_" + std::to_string(id))->Create();
         engine::MeshPtr body = MeshOf(garage->Find("Car_body"));
-        if (id <= 12) {
-            auto round = engine::Resources::LoadTemplate("Prefab/Game/CarModel/GTACar_q" + std::to_string(id))->Create();
-            EXPECT_EQ(MeshOf(round->Find("Box001")), body) << id;
-        }
+        auto round = engine::Resources::LoadTemplate("Prefab/Game/CarModel/GTACar_q" + std::to_string(id))->Create();
+        EXPECT_EQ(MeshOf(round->Find("Box001")), body) << id;
         palettes.insert(Flat(body->colors));
         shapes.insert(Flat(body->positions));
     }
