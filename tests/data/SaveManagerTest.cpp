@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <functional>
 
 #include "data/SaveManager.h"
@@ -105,6 +106,29 @@ TEST_F(SaveManagerTest, EverySaveSurvivesARestartAndMemoryOnlyFieldsDoNot) {
     EXPECT_EQ(PreferenceStore::Shared().GetInt("disableShake"), 1);
     EXPECT_EQ(PreferenceStore::Shared().GetInt("playerCarLevel"), 12);
     EXPECT_EQ(PreferenceStore::Shared().GetInt("palyerCarSkin"), 4);
+}
+
+// The process dies the moment after the saves, with no chance to close the
+// store: a later start still finds every value.
+TEST_F(SaveManagerTest, SavesSurviveTheProcessBeingKilledRightAfterThem) {
+    // A forked child in this test's data directory; no connection is open to be shared with it.
+    GTEST_FLAG_SET(death_test_style, "fast");
+    PreferenceStore::CloseShared();
+    EXPECT_EXIT(
+        {
+            SaveManager& save = Start();
+            save.SavePlayerLevel(9);
+            save.SaveCoinCount(1200);
+            save.SavePlayerUnlockCar(",5");
+            save.SaveKillCount(4);
+            std::raise(SIGKILL);
+        },
+        testing::KilledBySignal(SIGKILL), "");
+    SaveManager& after = Start();
+    EXPECT_EQ(after.playerLevel, 9);
+    EXPECT_EQ(after.coinCount, 1200);
+    EXPECT_EQ(after.playerUnlockCar, ",5");
+    EXPECT_EQ(after.killCount, 4);
 }
 
 TEST(SaveManagerUnlockList, FirstAdditionLeadsWithACommaAndReadersSkipEmptyEntries) {
