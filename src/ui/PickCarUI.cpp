@@ -319,6 +319,7 @@ void PickCarUI::UnlockAction() {
         // The balance can change while the garage is open (the debug panel
         // sets it), so the control's state is not proof enough of the price.
         if (save->coinCount < r.condition) {
+            UpdateCoin(save->coinCount);   // the shown balance was the stale one that let the press through
             UpdateUnlockBtn();
             return;
         }

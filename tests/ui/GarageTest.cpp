@@ -205,6 +205,8 @@ TEST_F(GarageTest, PurchaseIsRefusedWhenTheBalanceDroppedWhileTheGarageWasOpen) 
     EXPECT_EQ(UnlockText(), "1000");
     EXPECT_FALSE(Unlock()->interactable);
     EXPECT_EQ(Background(), "UI/Common/common_btn_dis");
+    EXPECT_EQ(Coins(), "999");
+    EXPECT_TRUE(Open());
 }
 
 TEST_F(GarageTest, RankingCarWaitsForItsLevelAndIsSelectedWithoutBeingListed) {
