@@ -1,5 +1,8 @@
 // The game's entry point: reads the command line, opens the data directory
-// and runs the world headless or in a window.
+// and runs the world headless or in a window. Built with SD_HEADLESS_ONLY it
+// is splashderby_headless, which has no window code at all and so links
+// neither SDL's video nor GL: a server or a build machine needs no display
+// libraries to run the game.
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -23,10 +26,14 @@
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/core/WorldRunner.h"
+#ifdef SD_HEADLESS_ONLY
+namespace engine { class Window; }
+#else
 #include "engine/gui/gl/GuiRendererGL.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/Window.h"
+#endif
 
 namespace {
 struct Options {
@@ -90,6 +97,7 @@ bool Parse(int argc, char** argv, Options& o) {
     }
     return true;
 }
+#ifndef SD_HEADLESS_ONLY
 // Renders a fixed number of frames at the fixed frame time, so the same
 // command gives the same picture, and writes the last one.
 int RunScreenshot(engine::World& world, engine::Window& window, const Options& opt) {
@@ -143,6 +151,7 @@ bool DisplayAvailable() {
     return true;
 #endif
 }
+#endif  // SD_HEADLESS_ONLY
 
 void RunHeadless(engine::World& world, const Options& opt) {
     engine::WorldRunner runner(world);
@@ -154,16 +163,18 @@ void RunHeadless(engine::World& world, const Options& opt) {
 
 // Autoplay and scripts drive the world frame by frame; a window shows each
 // frame, and unless the run is fast the frames keep pace with the wall clock.
-int RunDriven(engine::World& world, engine::Window* window, const Options& opt) {
+int RunDriven(engine::World& world, [[maybe_unused]] engine::Window* window, const Options& opt) {
     engine::WorldRunner runner(world);
     const auto start = std::chrono::steady_clock::now();
     const double simStart = world.time();
     bool quit = false;
     runner.afterFrame = [&] {
+#ifndef SD_HEADLESS_ONLY
         if (window) {
             window->Present();
             if (!window->PumpEvents(world)) quit = true;
         }
+#endif
         if (!opt.fast) std::this_thread::sleep_until(start + std::chrono::duration<double>(world.time() - simStart));
         if (quit) {
             std::fprintf(stderr, "splashderby: window closed\n");
@@ -172,6 +183,7 @@ int RunDriven(engine::World& world, engine::Window* window, const Options& opt) 
     };
     if (!opt.script.empty()) {
         app::ScriptHooks hooks;
+#ifndef SD_HEADLESS_ONLY
         if (window)
             hooks.screenshot = [&](const std::string& file) {
                 std::vector<unsigned char> rgba;
@@ -179,6 +191,7 @@ int RunDriven(engine::World& world, engine::Window* window, const Options& opt) 
                 window->ReadPixels(rgba, w, h);
                 return engine::WritePng(file, rgba, w, h);
             };
+#endif
         return app::RunScript(opt.script, world, runner, hooks, stdout) ? 0 : 1;
     }
     return app::RunAutoplay(world, runner, opt.play, stdout) ? 0 : 1;
@@ -192,6 +205,13 @@ int main(int argc, char** argv) {
     engine::Random::Seed(opt.seeded ? opt.seed : std::random_device{}());
     engine::PreferenceStore::OpenShared(engine::DataDirectory());
 
+#ifdef SD_HEADLESS_ONLY
+    if (!opt.screenshot.empty()) {
+        std::fprintf(stderr, "splashderby: this build has no window, so --screenshot needs splashderby instead\n");
+        return 2;
+    }
+    engine::Window* const window = nullptr;
+#else
     // The window is opened first and closed last: the world's renderer needs its GL context.
     std::unique_ptr<engine::Window> window;
     if (!opt.headless) {
@@ -208,6 +228,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "splashderby: --screenshot draws in a window and cannot be combined with --headless\n");
         return 2;
     }
+#endif
     int rc = 0;
     {
         engine::World world;
@@ -218,17 +239,26 @@ int main(int argc, char** argv) {
             engine::Clock::SetSource([&world, base] { return base + std::int64_t(world.time() * 1000.0); });
         }
         engine::NavSystem::Of(world).SetDeterministic(opt.fast || opt.seeded || !window);
+#ifndef SD_HEADLESS_ONLY
         if (window) InstallDrawing(world, *window);
+#endif
         content::RegisterAll();
         world.Instantiate(*engine::Resources::LoadTemplate("Scene/Main"));
         if (opt.debugPanel) world.Instantiate(*content::DebugPanelTemplate());
+#ifndef SD_HEADLESS_ONLY
         if (window) rc = RunWindowedLoop(world, *window, opt);
-        else if (opt.autoplay || !opt.script.empty()) rc = RunDriven(world, nullptr, opt);
+        else
+#endif
+        if (opt.autoplay || !opt.script.empty()) rc = RunDriven(world, nullptr, opt);
         else RunHeadless(world, opt);
+#ifndef SD_HEADLESS_ONLY
         if (window) engine::GuiRendererGL::Uninstall(world);
+#endif
         engine::Clock::SetSource(nullptr);
     }
+#ifndef SD_HEADLESS_ONLY
     window.reset();
+#endif
     engine::PreferenceStore::CloseShared();
     return rc;
 }
