@@ -59,11 +59,11 @@ TEST(AICar, DrivesThroughItsAgentOnceThePlayStarts) {
     }
     ASSERT_TRUE(f.RunUntil([&] { return f.gm->gameState == GameStatePlaying; }, 2.0));
     const glm::vec3 before = f.controller()->cars[0]->position();
-    f.Seconds(1.5);
     AICar* ai = Ai(f, 0);
-    EXPECT_TRUE(ai->navAgent->enabled() || ai->disableAuto || ai->willDie);
+    ASSERT_TRUE(f.RunUntil([&] { return ai->navAgent->enabled(); }, 0.5)) << "the first step of play switches the agent on";
     EXPECT_FLOAT_EQ(ai->navAgent->acceleration, 800.f);
     EXPECT_FLOAT_EQ(ai->navAgent->angularSpeed, 400.f);
+    f.Seconds(1.5);
     EXPECT_GT(glm::length(f.controller()->cars[0]->position() - before), 1.f);
 }
 

@@ -1,10 +1,15 @@
 #include "game/GameFixture.h"
 
+#include <cmath>
+
 #include "data/SaveManager.h"
 #include "engine/core/Node.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Space.h"
 #include "engine/core/World.h"
+#include "engine/gui/Canvas.h"
+#include "engine/gui/EventSystem.h"
+#include "engine/gui/Image.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -19,6 +24,9 @@
 #include "game/LocalNavMeshBuilder.h"
 #include "game/NavMeshSourceTag.h"
 #include "game/PlayerCar.h"
+#include "game/PlayerEvent.h"
+#include "engine/render/Input.h"
+#include "engine/render/Screen.h"
 #include "ui/UIManager.h"
 
 namespace game_test {
@@ -29,7 +37,7 @@ void AddCarBody(engine::Node& root) {
     root.SetTag("Car");
     root.SetLocalScale(glm::vec3(0.5f));
     auto* rb = root.AddComponent<engine::RigidBody>();
-    rb->SetAngularFactor({0.f, 1.f, 0.f});
+    rb->SetAngularFactor(glm::vec3(0.f));   // as the game's cars: contacts never turn a car
     rb->SetFriction(0.f);
 }
 
@@ -216,6 +224,36 @@ bool GameFixture::RunUntil(const std::function<bool()>& done, double maxSeconds)
         Frame();
     }
     return true;
+}
+
+engine::Node* GameFixture::AddSteeringSurface() {
+    mainScene->CreateChild("EventSystem")->AddComponent<engine::EventSystemNode>();
+    engine::Node* steering = mainScene->CreateChild("playerEventObj");
+    steering->AddComponent<engine::Canvas>();
+    engine::Rect(*steering);
+    steering->AddComponent<engine::Image>();
+    steering->AddComponent<PlayerEvent>();
+    ui->playerEventObj = steering;
+    Frame();
+    return steering;
+}
+
+void GameFixture::DragTowards(float heading, float pixels) {
+    engine::Input& input = engine::Input::Of(world);
+    const glm::vec2 from{engine::Screen::width() * 0.5f, engine::Screen::height() * 0.5f};
+    // Screen points run down the screen; heading 0 is up it.
+    glm::vec2 offset = pixels * glm::vec2(std::sin(glm::radians(heading)), -std::cos(glm::radians(heading)));
+    // A finger is never exactly level, and a level drag steers nothing.
+    if (std::fabs(offset.y) < 1.f) offset.y = -1.f;
+    const glm::vec2 to = from + offset;
+    input.PushPointer(7, engine::PointerEvent::Down, from);
+    Frame();
+    input.PushPointer(7, engine::PointerEvent::Move, (from + to) * 0.5f);
+    Frame();
+    input.PushPointer(7, engine::PointerEvent::Move, to);
+    Frame();
+    input.PushPointer(7, engine::PointerEvent::Up, to);
+    Frame();
 }
 
 void GameFixture::PressPlay() {

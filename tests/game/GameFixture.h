@@ -65,6 +65,12 @@ struct GameFixture : testing_support::TestWorld {
     bool steerPlayerHome = false;        // each frame, turn the player's car towards the island's centre
     void Frame();                        // one frame, recording state changes
     bool RunUntil(const std::function<bool()>& done, double maxSeconds = 120.0);
+    // The lobby's steering surface under an event system, as the main scene
+    // has it: drags on it reach PlayerEvent. Off unless a test asks.
+    engine::Node* AddSteeringSurface();
+    // One drag on the steering surface from the screen's centre towards a
+    // world heading (up the screen is heading 0), a frame per pointer event.
+    void DragTowards(float heading, float pixels = 120.f);
     void PressPlay();                    // what the lobby's play control does
     void PressContinue();                // what the result screens' continue control does
 };
