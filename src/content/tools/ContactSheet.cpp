@@ -3,6 +3,7 @@
 //   splashderby_contact_sheet cars FILE.png     the 23 garage cars
 // Each picture is one frame: every cell is a camera with its own viewport on
 // its own copy of the content, placed far from the others.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -28,6 +29,7 @@
 namespace {
 
 constexpr float kSpacing = 600.f;
+constexpr float kCellFieldOfView = 50.f;
 
 void Lights(engine::World& world) {
     engine::Node* sun = world.CreateNode("Sun");
@@ -45,12 +47,45 @@ void Cell(engine::World& world, int i, int cols, int rows, glm::vec3 eye, glm::v
     cam->normalizedViewport = {float(i % cols) / cols, float(i / cols) / rows, 1.f / cols, 1.f / rows};
     cam->clearColor = {0.55f, 0.82f, 0.95f, 1.f};
     cam->depth = i;
-    cam->fieldOfView = 50.f;
+    cam->fieldOfView = kCellFieldOfView;
     n->SetPosition(eye);
     glm::vec3 d = glm::normalize(at - eye);
     float yaw = glm::degrees(std::atan2(d.x, d.z));
     float pitch = glm::degrees(std::asin(-d.y));
     n->SetLocalEulerAngles({pitch, yaw, 0.f});
+}
+
+// Looking down at the island from behind the player's side, as a round's
+// camera does, but high enough to take the whole outline in.
+const glm::vec3 kArenaViewDirection = glm::normalize(glm::vec3(0.f, -1.f, 0.62f));
+
+// The nearest eye (relative to the island's centre, looking at it along
+// `forward`) from which every edge point, and the palms and huts standing
+// on it, fall inside the view with a small margin. A fixed distance per
+// island size leaves the long outlines (crosses, wide rectangles) cut off
+// at the near edge, where perspective makes the island widest.
+glm::vec3 FitView(const std::vector<glm::vec2>& outline, glm::vec3 forward, float fieldOfView, float aspect) {
+    const glm::vec3 right = glm::normalize(glm::cross(glm::vec3(0.f, 1.f, 0.f), forward));
+    const glm::vec3 up = glm::cross(forward, right);
+    const float limit = 0.93f * std::tan(glm::radians(fieldOfView) / 2.f);
+    auto fits = [&](float distance) {
+        const glm::vec3 eye = -forward * distance;
+        for (const glm::vec2& p : outline)
+            for (float height : {0.f, 3.f}) {
+                const glm::vec3 q = glm::vec3(p.x, height, p.y) - eye;
+                const float z = glm::dot(q, forward);
+                if (z <= 0.f || std::abs(glm::dot(q, right)) > limit * aspect * z ||
+                    std::abs(glm::dot(q, up)) > limit * z)
+                    return false;
+            }
+        return true;
+    };
+    float lo = 1.f, hi = 400.f;
+    for (int k = 0; k < 40; ++k) {
+        const float mid = 0.5f * (lo + hi);
+        (fits(mid) ? hi : lo) = mid;
+    }
+    return -forward * hi;
 }
 
 void Model(engine::World& world, const std::string& path, glm::vec3 at, float heading, float scale) {
@@ -75,10 +110,8 @@ void Arenas(engine::World& world) {
             Model(world, "Prefab/Game/CarModel/GTACar_q" + std::to_string(1 + int(k) % 12), o + l.aiStarts[k],
                   float(k) * 73.f, 0.5f);
         Model(world, "Prefab/Game/CarModel_1", o + l.playerStart, l.playerHeading, 0.5f);
-        float extent = 0.f;
-        for (auto& p : l.outline) extent = std::max(extent, glm::length(p));
-        float h = extent * 1.45f + 6.f;
-        Cell(world, i, cols, rows, o + glm::vec3(0.f, h, -h * 0.62f), o);
+        const glm::vec3 eye = FitView(l.outline, kArenaViewDirection, kCellFieldOfView, 1.f);
+        Cell(world, i, cols, rows, o + eye, o);
     }
 }
 
@@ -86,8 +119,8 @@ void Cars(engine::World& world) {
     const int cols = 6, rows = 4;
     for (int id = 1; id <= 23; ++id) {
         glm::vec3 o(float(id) * kSpacing / 10.f, 0.f, 0.f);
-        Model(world, "Prefab/Game/CarModel_" + std::to_string(id), o, 215.f, 1.f);
-        Cell(world, id - 1, cols, rows, o + glm::vec3(-2.5f, 2.7f, -4.f), o + glm::vec3(0.f, 0.7f, 0.f));
+        Model(world, "Prefab/Game/CarModel_" + std::to_string(id), o, 250.f, 1.f);   // three-quarter view: face and side
+        Cell(world, id - 1, cols, rows, o + glm::vec3(-2.4f, 2.3f, -3.3f), o + glm::vec3(-0.2f, 0.5f, 0.f));
     }
     Cell(world, 23, cols, rows, glm::vec3(0.f, 50.f, 0.f), glm::vec3(0.f, 100.f, 1.f));   // the spare cell shows sky
 }
