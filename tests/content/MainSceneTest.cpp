@@ -6,7 +6,9 @@
 #include "content/MainScene.h"
 #include "content/Arenas.h"
 #include "data/SaveManager.h"
+#include "game/AICar.h"
 #include "game/CarsController.h"
+#include "game/PlayerCar.h"
 #include "game/GameManager.h"
 #include "ui/UIManager.h"
 #include "engine/core/Node.h"
@@ -39,6 +41,46 @@ TEST(MainScene, StartsWithItsManagersCameraAndLights) {
     ASSERT_NE(engine::Camera::main(), nullptr);
     EXPECT_EQ(&engine::Camera::main()->node(), root->Find("Main Camera"));
     EXPECT_FALSE(root->Find("VictoryCamera")->activeSelf());
+    tw.world.DestroyImmediate(root);
+    engine::Resources::Clear();
+}
+
+// Everything the game code reaches by a fixed resource path, and every
+// template field the main scene and the car templates fill: a name spelled
+// differently on either side would only show as a missing panel or a car
+// without its model in the middle of a round.
+TEST(MainScene, EveryPathAndTemplateTheGameLoadsIsThere) {
+    testing_support::TestWorld tw;
+    content::RegisterAll();
+    std::vector<std::string> templates = {"Scene/Main", "Prefab/Game/ReviveRange", "Prefab/UI/ArenaList",
+                                          "Prefab/UI/RewardAD", "Prefab/UI/ReviveTime", "Prefab/UI/Item/ReportItem"};
+    for (int n = 1; n <= 12; ++n) templates.push_back("Prefab/Game/CarModel/GTACar_q" + std::to_string(n));
+    for (int id = 1; id <= 23; ++id) templates.push_back("Prefab/Game/CarModel_" + std::to_string(id));
+    for (const std::string& path : templates) EXPECT_NE(engine::Resources::LoadTemplate(path), nullptr) << path;
+    for (const char* path : {"UI/Common/round_bg1", "UI/Common/round_bg2", "UI/Common/jinbi", "UI/Common/play_icon",
+                             "UI/Common/common_btn_nor", "UI/Common/common_btn_dis"})
+        EXPECT_NE(engine::Resources::LoadSprite(path), nullptr) << path;
+
+    engine::Node* root = tw.world.Instantiate(*engine::Resources::LoadTemplate("Scene/Main"));
+    auto* ui = root->Find("UIManager")->GetComponent<UIManager>();
+    ASSERT_NE(ui, nullptr);
+    for (const auto& t : {ui->waitingPrefab, ui->readyingPrefab, ui->victoryPrefab, ui->scorePrefab, ui->arenaScorePrefab,
+                          ui->resultPrefab, ui->settingPrefab, ui->arenaResultPrefab})
+        EXPECT_NE(t, nullptr);
+    EXPECT_TRUE(ui->pickCarObj && ui->playerEventObj && ui->hud);
+    auto* gm = root->Find("GameManager")->GetComponent<GameManager>();
+    ASSERT_NE(gm, nullptr);
+    EXPECT_EQ(gm->levelScenes.size(), size_t(content::kArenaCount));
+    for (const auto& t : gm->levelScenes) EXPECT_NE(t, nullptr);
+    ASSERT_TRUE(gm->aiCarPrefab && gm->playerCarPrefab);
+    EXPECT_TRUE(gm->victoryCm);
+
+    auto ai = gm->aiCarPrefab->Create();
+    auto player = gm->playerCarPrefab->Create();
+    for (Car* car : {static_cast<Car*>(ai->GetComponent<AICar>()), static_cast<Car*>(player->GetComponent<PlayerCar>())}) {
+        ASSERT_NE(car, nullptr);
+        EXPECT_TRUE(car->carPrefab && car->collisionPrefab && car->tailPrefab && car->revivePrefab);
+    }
     tw.world.DestroyImmediate(root);
     engine::Resources::Clear();
 }
