@@ -57,6 +57,7 @@ const char* const kPill = "UI/Panel/pill";
 const char* const kNight = "UI/Panel/night";
 const char* const kField = "UI/Panel/field";
 const char* const kRow = "UI/Panel/row";
+const char* const kRowSelf = "UI/Panel/row_self";
 const char* const kGreen = "UI/Panel/btn_green";
 const char* const kOrange = "UI/Panel/btn_orange";
 const char* const kBlue = "UI/Panel/btn_blue";
@@ -84,10 +85,10 @@ engine::SpritePtr ButtonSprite(const char* path, Rgba body) {
 }
 
 // Drawn at the aspect it is shown at, so stretching keeps the corners round.
-engine::SpritePtr PlateSprite(const char* path, int w, int h, Rgba fill, Rgba border, float radius) {
+engine::SpritePtr PlateSprite(const char* path, int w, int h, Rgba fill, Rgba border, float radius,
+                              float edge = 0.06f) {
     PixelCanvas c(w, h);
     const float a = c.aspect();
-    const float edge = 0.06f;
     c.RoundedRect({0.f, 0.f}, {a, 1.f}, radius, border);
     c.RoundedRect({edge, edge}, {a - edge, 1.f - edge}, radius - edge, fill);
     return c.ToSprite(path);
@@ -128,10 +129,13 @@ void RegisterPanelSprites() {
     if (engine::Resources::LoadSprite(kCard)) return;   // drawn once per run
     auto put = [](engine::SpritePtr s) { engine::Resources::RegisterSprite(s->path, s); };
     put(PlateSprite(kCard, 256, 256, Hex(0xFFFFFF), Hex(0xBFD4FF), 0.12f));
-    put(PlateSprite(kNight, 256, 256, Hex(0x22306A), Hex(0x5B8CFF), 0.1f));
+    // The arena report's tall panel, at the aspect it is shown at (660 x 980).
+    put(PlateSprite(kNight, 264, 392, Hex(0x22306A), Hex(0x5B8CFF), 0.07f, 0.03f));
     put(PlateSprite(kPill, 192, 64, Rgba{20, 40, 90, 160}, Rgba{20, 40, 90, 160}, 0.5f));
     put(PlateSprite(kField, 320, 80, Hex(0xFFFFFF), Hex(0xBFD4FF), 0.4f));
     put(PlateSprite(kRow, 600, 62, Rgba{255, 255, 255, 40}, Rgba{255, 255, 255, 40}, 0.5f));
+    // A yellow ring finds the player's row at a glance; the blue inside keeps its yellow texts readable.
+    put(PlateSprite(kRowSelf, 600, 62, Hex(0x3F55C8), Hex(0xFFE604), 0.5f, 0.09f));
     put(ButtonSprite(kGreen, Hex(0x3DD68C)));
     put(ButtonSprite(kOrange, Hex(0xFF9F1C)));
     put(ButtonSprite(kBlue, Hex(0x3A86FF)));
@@ -324,7 +328,8 @@ void BuildScore(Node& root) {
     Node* score = Stretch(*kills, "scoreNode");
     Label(*score, "kill: 0", 42);
 
-    Node* lifeBox = Place(root, "lifeGameBoxObject", {0.f, 1.f}, {140.f, -80.f}, {220.f, 84.f});
+    // Side by side with the kill box in the arena: a gap between the three boxes.
+    Node* lifeBox = Place(root, "lifeGameBoxObject", {0.f, 1.f}, {125.f, -80.f}, {210.f, 84.f});
     Img(*lifeBox, kPill);
     Node* life = Stretch(*lifeBox, "lifeNode");
     Label(*life, "life: 0", 40);
@@ -445,7 +450,7 @@ void BuildArenaResult(Node& root) {
     scrollRect.SetAnchors({0.f, 1.f}, {1.f, 1.f});
     scrollRect.SetPivot({0.5f, 1.f});
     scrollRect.SetSizeDelta({0.f, 0.f});
-    scrollRect.SetAnchoredPosition({0.f, -40.f});
+    scrollRect.SetAnchoredPosition({0.f, -50.f});   // clear of the panel's border
     auto* grid = scroll->AddComponent<engine::GridLayoutGroup>();
     grid->cellSize = {600.f, 62.f};
     grid->spacing = {0.f, 6.f};
@@ -471,7 +476,7 @@ void BuildArenaResult(Node& root) {
 void BuildReportItem(Node& root) {
     engine::Rect(root).SetSizeDelta({600.f, 62.f});
     Img(*Stretch(root, "Row"), kRow);
-    Img(*Stretch(root, "Bg"), kRow, vec4(1.f, 0.9f, 0.3f, 0.45f));   // the player's row only
+    Img(*Stretch(root, "Bg"), kRowSelf);   // the player's row only
     Label(*Place(root, "Rank", {0.f, 0.5f}, {50.f, 0.f}, {80.f, 56.f}), "1", 36);
     Img(*Place(root, "Country", {0.f, 0.5f}, {140.f, 0.f}, {66.f, 44.f}), nullptr);
     Label(*Place(root, "Name", {0.f, 0.5f}, {330.f, 0.f}, {300.f, 56.f}), "", 34, kWhite, TextAnchor::MiddleLeft);

@@ -59,11 +59,9 @@ TEST(ScreensOverRounds, PlayPressedTwiceStartsOneRoundAndALossWaitsBeforeContinu
     ASSERT_TRUE(s.RunUntil([&] { return s.f.gm->gameState == GameStateResult; }, 30.0));
     EXPECT_EQ(std::count(s.f.statesSeen.begin(), s.f.statesSeen.end(), GameStateReadying), 1);
 
-    const size_t left = s.f.controller()->cars.size();
-    EXPECT_EQ(s.Text("rankText"), std::to_string(left + 1));
-    if (left == 4) {
-        EXPECT_EQ(s.Text("rankText"), "5");
-    }
+    // The player drove off at once: the four rivals are still on the island.
+    ASSERT_EQ(s.f.controller()->cars.size(), 4u);
+    EXPECT_EQ(s.Text("rankText"), "5");
     EXPECT_EQ(s.Shown("continueBtn"), nullptr);
     s.f.runner.RunSeconds(1.7);
     EXPECT_EQ(s.Shown("continueBtn"), nullptr);
