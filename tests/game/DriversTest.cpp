@@ -12,6 +12,8 @@
 #include "engine/nav/NavAgent.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Input.h"
+#include "engine/render/Screen.h"
 #include "engine/render/TextMesh3D.h"
 #include "game/AICar.h"
 #include "game/CarsController.h"
@@ -65,6 +67,47 @@ TEST(AICar, DrivesThroughItsAgentOnceThePlayStarts) {
     EXPECT_FLOAT_EQ(ai->navAgent->angularSpeed, 400.f);
     f.Seconds(1.5);
     EXPECT_GT(glm::length(f.controller()->cars[0]->position() - before), 1.f);
+}
+
+// A decision is due when a chase has run its time; with four live cars no
+// hunt is forced, so the plan that comes out is the draw alone.
+TEST(AICar, ShareOfDecisionsThatChaseFollowsTheLevel) {
+    struct Case { int level; int chases; };
+    for (const Case k : {Case{1, 100}, Case{35, 780}}) {
+        GameFixture f;
+        f.save->SavePlayerLevel(k.level);
+        StartRound(f);
+        AICar* ai = Ai(f, 0);
+        ASSERT_EQ(f.controller()->LiveCarCount(), 4);
+        int chases = 0;
+        for (int i = 0; i < 1000; ++i) {
+            ai->disableAuto = false;
+            ai->nextAiMoveType = AICarMoveTypeFollow;
+            ai->target = f.controller()->playerCar;
+            ai->aiFollowTime = ai->nextAiFollowTime;
+            static_cast<engine::Behaviour*>(ai)->FixedUpdate();
+            chases += ai->nextAiMoveType == AICarMoveTypeFollow;
+            ASSERT_TRUE(ai->nextAiMoveType == AICarMoveTypeRotate || ai->target) << "a chase has a victim";
+        }
+        EXPECT_NEAR(chases, k.chases, 45) << "level " << k.level;
+    }
+}
+
+TEST(AICar, WhenTheArenaTimeIsUpEveryOpponentStandsStillWithItsAgentOff) {
+    GameFixture f;
+    f.gm->gameMode = GameModeArena1;
+    f.gm->leftTime = 1;
+    f.gm->SetPlayerLeftLife(1);
+    f.ui->hasReady = true;
+    ASSERT_TRUE(f.RunUntil([&] { return f.gm->gameState == GameStatePlaying; }, 10.0));
+    ASSERT_TRUE(f.RunUntil([&] { return f.gm->timeUp; }, 2.0));
+    f.Seconds(1.0);
+    for (size_t i = 0; i < 3; ++i) {
+        AICar* ai = Ai(f, i);
+        if (ai->willDie) continue;
+        EXPECT_FALSE(ai->navAgent->enabled()) << i;
+        EXPECT_NEAR(glm::length(ai->node().GetComponent<engine::RigidBody>()->velocity()), 0.f, 1e-4f) << i;
+    }
 }
 
 TEST(AICar, WithThreeLiveCarsAWandererHuntsAtOnce) {
@@ -265,6 +308,65 @@ TEST(PlayerCar, WaitingForRevivalShowsTheMarkerAndComesBackWhereItFellWithoutATo
     f.Frame();
     EXPECT_EQ(p->reviveMarkerForTests(), nullptr);
     EXPECT_NEAR(p->offsetForTests().y + p->node().position().y, 40.f, 1e-3f) << "back to the follow view";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PlayerCar, KillTipKeepsItsSizeAndFacesTheCameraWhenTheCarHasGrown) {
+    GameFixture f;
+    StartRound(f);
+    PlayerCar* p = f.player();
+    p->node().SetLocalScale(glm::vec3(2.f));
+    p->node().SetEulerAngles({0.f, 135.f, 0.f});
+    f.Frame();
+    engine::Node* tip = p->killTipNode.get();
+    EXPECT_NEAR(tip->lossyScale().x, 0.05f, 1e-6f);
+    EXPECT_NEAR(tip->lossyScale().y, 0.05f, 1e-6f);
+    const glm::vec3 world = engine::QuatToEuler(tip->rotation());
+    EXPECT_NEAR(world.x, engine::Camera::main()->node().eulerAngles().x, 0.05f);
+    EXPECT_NEAR(engine::DeltaAngle(0.f, world.y), 0.f, 0.05f) << "no yaw in the world, whatever the car's heading";
+}
+
+// The player's car waits for revival; a finger pans the camera, and with it
+// the revival point, but never past the bounds of the island's view.
+TEST(PlayerCar, RevivePanStopsAtTheBoundsButKeepsFollowingTheFinger) {
+    GameFixture f;
+    f.gm->gameMode = GameModeArena1;
+    f.gm->leftTime = GameConfig::arenaTime;
+    f.gm->SetPlayerLeftLife(2);
+    f.ui->hasReady = true;
+    ASSERT_TRUE(f.RunUntil([&] { return f.gm->gameState == GameStatePlaying; }, 10.0));
+    PlayerCar* p = f.player();
+    p->CarWillExit();
+    ASSERT_TRUE(f.RunUntil([&] { return p->waitingRevive; }, 5.0));
+    engine::Node* cam = &engine::Camera::main()->node();
+    cam->SetPosition({18.5f, 40.f, cam->position().z});   // r is 20 on a small island (Ocean scale below 7)
+
+    engine::Input& input = engine::Input::Of(f.world);
+    const glm::vec2 centre{engine::Screen::width() * 0.5f, engine::Screen::height() * 0.5f};
+    input.PushPointer(3, engine::PointerEvent::Down, centre);
+    f.Frame();
+    const glm::vec3 held = cam->position();
+    const glm::vec3 chosen = p->revivePosition;
+    input.PushPointer(3, engine::PointerEvent::Move, centre + glm::vec2(300.f, 0.f));
+    f.Frame();
+    EXPECT_EQ(cam->position(), held) << "that move would carry the camera past x = 20";
+    EXPECT_EQ(p->revivePosition, chosen);
+
+    input.PushPointer(3, engine::PointerEvent::Move, centre + glm::vec2(280.f, 0.f));
+    f.Frame();
+    const float moved = cam->position().x - held.x;
+    EXPECT_LT(moved, 0.f) << "the finger's last point was kept: a small move back pans a little";
+    EXPECT_GT(moved, -2.f);
+    EXPECT_FLOAT_EQ(cam->position().y, 40.f);
+    const float K = 40.f * std::tan(glm::radians(24.f));
+    EXPECT_NEAR(p->revivePosition.x, cam->position().x, 1e-4f);
+    EXPECT_NEAR(p->revivePosition.z, cam->position().z + K, 1e-3f);
+    EXPECT_NEAR(p->reviveMarkerForTests()->position().x, cam->position().x, 1e-4f);
+    input.PushPointer(3, engine::PointerEvent::Up, centre + glm::vec2(280.f, 0.f));
+    f.Frame();
 }
 
 }  // namespace
