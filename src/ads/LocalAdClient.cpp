@@ -24,7 +24,7 @@ const char* OnOff(bool b) { return b ? "on" : "off"; }
 engine::SpritePtr Disc() {
     static engine::SpritePtr disc = [] {
         auto s = std::make_shared<engine::Sprite>();
-        const int n = 64;
+        const int n = 256;   // the island is drawn 440 units wide: a smaller disc shows a blurred rim
         s->path = "Ads/HouseAd/Disc";
         s->width = s->height = n;
         s->rgba.resize(size_t(n) * n * 4);
@@ -196,7 +196,7 @@ void LocalAdClient::OpenCard() {
     label(*body, "Title", "ARENA MODE", 72, {560.f, 110.f}, {0.f, 330.f}, {1.f, 0.93f, 0.2f, 1.f});
     label(*body, "Pitch", "60 seconds. Lives to spare.\nMost knock-outs wins!", 36, {540.f, 130.f}, {0.f, -190.f},
           {1.f, 1.f, 1.f, 1.f});
-    label(*body, "Hint", "Pick the arena in the lobby", 28, {540.f, 60.f}, {0.f, -330.f}, {0.85f, 0.95f, 1.f, 1.f});
+    label(*body, "Hint", "Tap ARENA in the lobby to play", 28, {540.f, 60.f}, {0.f, -330.f}, {0.85f, 0.95f, 1.f, 1.f});
 
     Node* close = element(*card, kCloseControlName, {96.f, 96.f}, {270.f, 500.f});
     close->AddComponent<Image>()->color = {0.95f, 0.3f, 0.3f, 1.f};

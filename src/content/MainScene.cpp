@@ -17,6 +17,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Lights.h"
 #include "scenery/FrameController.h"
+#include "scenery/GravityController.h"
 
 namespace content {
 
@@ -71,6 +72,7 @@ engine::TemplatePtr MainScenePrefab() {
 
         root.CreateChild("MyAppStart")->AddComponent<MyAppStart>();
         root.CreateChild("FrameController")->AddComponent<FrameController>();
+        root.CreateChild("GravityController")->AddComponent<GravityController>();
         root.CreateChild("Console")->AddComponent<DebugerGUI>();
         AttachScreenManager(*root.CreateChild("UIManager"));
 

@@ -34,7 +34,7 @@ TEST(MainScene, StartsWithItsManagersCameraAndLights) {
     ASSERT_NE(scene, nullptr);
     engine::Node* root = tw.world.Instantiate(*scene);
     tw.Frames(3);
-    for (const char* n : {"GameManager", "UIManager", "SaveManager", "MyAppStart", "FrameController", "Console",
+    for (const char* n : {"GameManager", "UIManager", "SaveManager", "MyAppStart", "FrameController", "GravityController", "Console",
                           "Main Camera", "Directional Light", "Ambient Light", "VictoryCamera"})
         EXPECT_NE(root->Find(n), nullptr) << n;
     EXPECT_NE(SaveManager::Instance, nullptr);
