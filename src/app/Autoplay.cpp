@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "ads/LocalAdClient.h"
 #include "data/SaveManager.h"
 #include "engine/core/Node.h"
 #include "engine/core/Space.h"
@@ -55,6 +56,11 @@ private:
             std::fprintf(stderr, "autoplay: the game has no round manager\n");
             return false;
         }
+        if (Shown(world_, LocalAdClient::kCloseControlName)) {   // the house ad covers the game until closed
+            Wait(1.0);
+            finger_.Tap(LocalAdClient::kCloseControlName);
+            return true;
+        }
         if (Shown(world_, "AlertOKAction")) {   // a level-up greeting
             finger_.Tap("AlertOKAction");
             return true;
@@ -71,7 +77,7 @@ private:
 
     bool InLobby() {
         Wait(0.5);   // a person looks at the lobby before pressing
-        if (gm()->gameState != GameStateWaiting) return true;
+        if (gm()->gameState != GameStateWaiting || Shown(world_, LocalAdClient::kCloseControlName)) return true;
         const bool arena = options_.mode == AutoplayMode::Arena ||
                            (options_.mode == AutoplayMode::Mixed && roundsDone_ % 2 == 1);
         bool pressed;
