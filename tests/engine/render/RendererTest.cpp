@@ -4,6 +4,7 @@
 
 #include <stb_image.h>
 
+#include "AllocationCounter.h"
 #include "VirtualDisplay.h"
 #include "engine/core/Node.h"
 #include "engine/render/Camera.h"
@@ -14,6 +15,8 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Screenshot.h"
+#include "engine/render/SeaSurface.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh3D.h"
 #include "engine/render/Window.h"
 #include "support/TestWorld.h"
@@ -211,4 +214,40 @@ TEST_F(RendererTest, ParticlesAndTransparentMeshesBlendOverTheScene) {
     const glm::vec3 inBurst = pic.at(glm::vec2(cam->WorldToScreenPoint({3, 0, 0}, screen)));
     EXPECT_GT(inBurst.r + inBurst.g, 0.8f);   // bright particles over the blue wall
     EXPECT_GT(renderer->stats().particles, 0);
+}
+
+// Once everything has been uploaded, a frame of the game's look (sea, shadows,
+// a moving car's trail, looping confetti, a name plate, a sprite) draws
+// without touching the heap.
+TEST_F(RendererTest, AFrameInTheSteadyStateAllocatesNothing) {
+    MainCamera({0, 20, -20}, {45, 0, 0});
+    Lights();
+    tw.world.CreateNode("Sea")->AddComponent<SeaSurface>();
+    Solid("Island", MeshFactory::Cylinder(8, 2, 16), {0.95f, 0.85f, 0.55f, 1.f}, {0, -1, 0});
+    Node* car = Solid("Car", MeshFactory::RoundedBox({1.4f, 0.6f, 2.2f}, 0.2f), {0.9f, 0.3f, 0.3f, 1.f}, {0, 0.5f, 0});
+    car->AddComponent<ParticleEmitter>(ParticleKind::Trail);
+    auto* plate = car->CreateChild("Plate")->AddComponent<TextMesh3D>();
+    plate->text = "Driver 王";
+    auto* confetti = tw.world.CreateNode("Confetti")->AddComponent<ParticleEmitter>(ParticleKind::Confetti);
+    confetti->settings.loop = true;
+    auto sprite = std::make_shared<Sprite>();
+    sprite->width = sprite->height = 4;
+    sprite->rgba.assign(4 * 4 * 4, 200);
+    Node* badge = tw.world.CreateNode("Badge");
+    badge->SetPosition({3, 2, 0});
+    badge->AddComponent<SpriteRenderer>()->sprite = sprite;
+    auto frame = [&](int i) {
+        car->SetPosition({6.f * std::sin(0.05f * float(i)), 0.5f, 6.f * std::cos(0.05f * float(i))});
+        window->PumpEvents(tw.world);
+        tw.Frames(1);
+        window->Present();
+    };
+    int i = 0;
+    for (; i < 120; ++i) frame(i);   // uploads, pools filled, the first confetti cycles
+    const std::size_t before = testing_support::AllocationCount();
+    ASSERT_GT(before, 0u) << "the allocation counter is not in this executable";
+    for (; i < 240; ++i) frame(i);
+    EXPECT_EQ(testing_support::AllocationCount() - before, 0u);
+    EXPECT_GT(renderer->stats().particles, 0);
+    EXPECT_GT(renderer->stats().glyphs, 0);
 }
