@@ -58,6 +58,7 @@ const char* const kNight = "UI/Panel/night";
 const char* const kField = "UI/Panel/field";
 const char* const kRow = "UI/Panel/row";
 const char* const kRowSelf = "UI/Panel/row_self";
+const char* const kBanner = "UI/Panel/banner";
 const char* const kGreen = "UI/Panel/btn_green";
 const char* const kOrange = "UI/Panel/btn_orange";
 const char* const kBlue = "UI/Panel/btn_blue";
@@ -136,6 +137,8 @@ void RegisterPanelSprites() {
     put(PlateSprite(kRow, 600, 62, Rgba{255, 255, 255, 40}, Rgba{255, 255, 255, 40}, 0.5f));
     // A yellow ring finds the player's row at a glance; the blue inside keeps its yellow texts readable.
     put(PlateSprite(kRowSelf, 600, 62, Hex(0x3F55C8), Hex(0xFFE604), 0.5f, 0.09f));
+    // Flat with a gold rim, so the praise does not read as a button to press.
+    put(PlateSprite(kBanner, 330, 90, Hex(0xFF9F1C), Hex(0xFFE066), 0.3f, 0.08f));
     put(ButtonSprite(kGreen, Hex(0x3DD68C)));
     put(ButtonSprite(kOrange, Hex(0xFF9F1C)));
     put(ButtonSprite(kBlue, Hex(0x3A86FF)));
@@ -388,7 +391,7 @@ void BuildVictory(Node& root) {
     root.AddComponent<TouchIgnore>();
     auto* ui = root.AddComponent<VictoryUI>();
     Node* banner = Place(root, "Banner", {0.5f, 0.5f}, {0.f, 260.f}, {660.f, 180.f});
-    Img(*banner, kOrange);
+    Img(*banner, kBanner);
     Node* tip = Stretch(*banner, "victoryTipNode");
     Label(*tip, "", 46);
     ui->victoryTipNode = tip;
@@ -497,6 +500,11 @@ void BuildSetting(Node& root) {
     Node* toggle = Place(shake->node(), "shakeNode", {1.f, 0.5f}, {-100.f, 4.f}, {140.f, 70.f});
     Img(*toggle, kShakeOn)->raycastTarget = false;
     OnClick(shake, ui, &SettingUI::ChangeShakeAction);
+    // Only a mark, not a control: its press reaches the panel, which closes, as
+    // a press beside the card does; it shows the player the way out.
+    Node* close = Place(*card, "Close", {1.f, 1.f}, {-20.f, -20.f}, {100.f, 100.f});
+    Img(*close, kPink);
+    Caption(*close, "X", 50);
     Node* leaderboard = Place(*card, "leaderboardNode", {0.5f, 0.f}, {0.f, 60.f}, {300.f, 60.f});
     leaderboard->SetActive(false);
 
@@ -622,7 +630,7 @@ void SetUpScreenManager(UIManager& ui, Node& parent) {
     ui.settingPrefab = SettingPanel();
     ui.arenaResultPrefab = ArenaResultPanel();
 
-    Node* events = parent.CreateChild("EventSystem");
+    Node* events = parent.CreateChild("eventsystem");   // named after the overlay's field
     events->AddComponent<engine::EventSystemNode>();
 
     // Under every panel: a clear full-screen element that takes the steering drags.

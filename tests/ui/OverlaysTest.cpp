@@ -137,6 +137,10 @@ TEST_F(OverlaysTest, ShakeToggledTwiceReturnsAndSurvivesARestart) {
     finger.Tap(glm::vec2(40.f, 1240.f));
     tw.Frames(1);
     EXPECT_EQ(Top("SettingUI"), nullptr);
+    Tap("setBtn");
+    Tap("Close");   // the corner mark is no control: its press closes the panel too
+    tw.Frames(1);
+    EXPECT_EQ(Top("SettingUI"), nullptr);
 
     engine::PreferenceStore::CloseShared();
     engine::PreferenceStore::OpenShared(tw.dataDir);
