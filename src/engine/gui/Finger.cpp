@@ -10,18 +10,37 @@
 namespace engine {
 
 namespace {
-Node* FindActive(Node& n, std::string_view name) {
+// "scope/name": the element called name under an ancestor called scope
+// (scopes may chain, outermost first), for when two screens each name a
+// node after the same field.
+bool UnderScopes(const Node& n, std::string_view scopes) {
+    const Node* at = n.parent();
+    while (!scopes.empty()) {
+        const size_t slash = scopes.rfind('/');
+        const std::string_view scope = slash == std::string_view::npos ? scopes : scopes.substr(slash + 1);
+        while (at && at->name() != scope) at = at->parent();
+        if (!at) return false;
+        at = at->parent();
+        scopes = slash == std::string_view::npos ? std::string_view() : scopes.substr(0, slash);
+    }
+    return true;
+}
+
+Node* FindActive(Node& n, std::string_view name, std::string_view scopes) {
     if (!n.activeSelf()) return nullptr;
-    if (n.name() == name && n.GetComponent<RectTransform>()) return &n;
+    if (n.name() == name && n.GetComponent<RectTransform>() && UnderScopes(n, scopes)) return &n;
     for (auto& c : n.children())
-        if (Node* hit = FindActive(*c, name)) return hit;
+        if (Node* hit = FindActive(*c, name, scopes)) return hit;
     return nullptr;
 }
 }  // namespace
 
-Node* Finger::FindUINode(World& world, std::string_view name) {
+Node* Finger::FindUINode(World& world, std::string_view path) {
+    const size_t slash = path.rfind('/');
+    const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    const std::string_view scopes = slash == std::string_view::npos ? std::string_view() : path.substr(0, slash);
     for (Canvas* c : Canvas::RootCanvases(world))
-        if (Node* n = FindActive(c->node(), name)) return n;
+        if (Node* n = FindActive(c->node(), name, scopes)) return n;
     return nullptr;
 }
 

@@ -21,7 +21,8 @@ class Finger {
 public:
     Finger(World& world, WorldRunner& runner, int pointerId = 1) : world_(world), runner_(runner), id_(pointerId) {}
 
-    // Centre of the first active node of that name under a canvas, or nothing.
+    // Centre of the first active node of that name under a canvas, or nothing;
+    // "scope/name" takes only a node with an ancestor called scope.
     std::optional<glm::vec2> ScreenPointOf(std::string_view nodeName) const;
     static Node* FindUINode(World& world, std::string_view nodeName);
 

@@ -167,3 +167,20 @@ TEST(EventSystem, ADragOnAButtonThatADragSurfaceTakesCancelsTheClick) {
     EXPECT_EQ(probe->log.front(), "begin");
     EXPECT_EQ(probe->log.back(), "end");
 }
+
+TEST(EventSystem, AScopedNameFindsTheElementOfThatScreenWhenTwoShareAName) {
+    Scene s;   // its canvas holds "playBtn"
+    Node* panel = MakeCanvas(s.tw.world, "DebugPanel", 1);
+    Node* other = MakeElement(*MakeElement(*panel, "Items", {300, 300}), "playBtn", {100, 50});
+    int panelClicks = 0;
+    other->AddComponent<Button>()->onClick.AddListener([&] { ++panelClicks; });
+
+    EXPECT_EQ(Finger::FindUINode(s.tw.world, "playBtn"), s.buttonNode);
+    EXPECT_EQ(Finger::FindUINode(s.tw.world, "DebugPanel/playBtn"), other);
+    EXPECT_EQ(Finger::FindUINode(s.tw.world, "DebugPanel/Items/playBtn"), other);
+    EXPECT_EQ(Finger::FindUINode(s.tw.world, "Items/DebugPanel/playBtn"), nullptr) << "scopes in order, outermost first";
+    EXPECT_EQ(Finger::FindUINode(s.tw.world, "Lobby/playBtn"), nullptr);
+    ASSERT_TRUE(s.finger.Tap("DebugPanel/playBtn"));
+    EXPECT_EQ(panelClicks, 1);
+    EXPECT_EQ(s.clicks, 0);
+}
