@@ -518,7 +518,7 @@ void BuildArenaList(Node& root) {
     auto* ui = root.AddComponent<ArenaListUI>();
     Node* card = DialogCard(root, {600.f, 560.f});
     Label(*Place(*card, "Title", {0.5f, 1.f}, {0.f, -80.f}, {540.f, 90.f}), "ARENA", 64, vec4(1.f, 0.62f, 0.1f, 1.f));
-    Label(*Place(*card, "Info", {0.5f, 0.5f}, {0.f, 60.f}, {540.f, 80.f}), "Most kills in 60 s wins", 34, kInk,
+    Label(*Place(*card, "Info", {0.5f, 0.5f}, {0.f, 60.f}, {540.f, 80.f}), "Be the last car left within 60 s", 34, kInk,
           TextAnchor::MiddleCenter, false);
     OnClick(Btn(*card, "ArenaTimeLimitAction", {0.5f, 0.f}, {0.f, 150.f}, {440.f, 140.f}, kOrange, "60 s", 64), ui,
             &ArenaListUI::ArenaTimeLimitAction);
