@@ -249,17 +249,19 @@ void BuildOcean(engine::Node& ocean, const Design& d, const ArenaLayout& l) {
 }
 
 // The frog's one cycle: it breathes for a while, then hops towards the water
-// and back, so that each replay (every 13.6 s) starts from its sitting pose.
+// and back. It lasts 13.5 s, just under the 13.6 s between replays, so each
+// replay finds it sitting: a longer cycle would be cut off in mid-hop and the
+// frog would jump back to its spot.
 engine::TweenPtr FrogCycle(engine::Node& frog) {
     namespace tw = engine::tween;
     frog.SetLocalPosition(glm::vec3(0.f));
     frog.SetLocalScale(glm::vec3(1.f));
     auto seq = tw::NewSequence(frog);
-    for (int k = 0; k < 5; ++k) {
-        seq->Append(tw::Scale(frog, {1.08f, 0.92f, 1.08f}, 1.2f));
-        seq->Append(tw::Scale(frog, 1.f, 1.2f));
+    for (int k = 0; k < 5; ++k) {   // 5 breaths of 2.3 s
+        seq->Append(tw::Scale(frog, {1.08f, 0.92f, 1.08f}, 1.15f));
+        seq->Append(tw::Scale(frog, 1.f, 1.15f));
     }
-    seq->Append(tw::LocalMove(frog, {0.f, 0.8f, 0.6f}, 0.3f));
+    seq->Append(tw::LocalMove(frog, {0.f, 0.8f, 0.6f}, 0.3f));   // the hop: 2 s
     seq->Append(tw::LocalMove(frog, {0.f, 0.f, 1.1f}, 0.3f));
     seq->AppendInterval(0.8f);
     seq->Append(tw::LocalMove(frog, {0.f, 0.6f, 0.5f}, 0.3f));

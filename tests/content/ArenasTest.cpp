@@ -178,7 +178,10 @@ TEST_P(Arenas, HasASharkOrAFrogWhoseSplashLandsInTheSea) {
     engine::Node* arena = tw.world.Instantiate(*engine::Resources::LoadTemplate("Scene/Arena_" + std::to_string(GetParam())));
     auto* animator = arena->Find("Map/FrogSpot/Frog")->GetComponent<engine::Animator>();
     ASSERT_NE(animator, nullptr);
-    tw.Seconds(14.0);
+    tw.Seconds(13.55);
+    EXPECT_FALSE(animator->isPlaying()) << "a cycle ends before the replay, not cut off in mid-hop";
+    EXPECT_EQ(arena->Find("Map/FrogSpot/Frog")->localPosition(), glm::vec3(0.f)) << "back on its spot";
+    tw.Seconds(0.45);
     EXPECT_EQ(animator->playCount(), 2) << "played on showing, replayed once";
 }
 
