@@ -62,13 +62,23 @@ void Canvas::OnGUI() {
 
 std::vector<Canvas*> Canvas::RootCanvases(World& world) {
     std::vector<Canvas*> out;
-    for (auto& root : world.roots()) CollectRootCanvases(*root, out);
-    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    RootCanvases(world, out);
     return out;
 }
 
+void Canvas::RootCanvases(World& world, std::vector<Canvas*>& out) {
+    out.clear();
+    for (auto& root : world.roots()) CollectRootCanvases(*root, out);
+    // Insertion sort: stable like the scene order, and without the buffer
+    // std::stable_sort takes (this runs several times a frame; the list is short).
+    for (size_t i = 1; i < out.size(); ++i)
+        for (size_t j = i; j > 0 && out[j - 1]->sortingOrder > out[j]->sortingOrder; --j) std::swap(out[j - 1], out[j]);
+}
+
 void Canvas::UpdateLayout(World& world) {
-    for (Canvas* c : RootCanvases(world)) c->LayoutTree();
+    static thread_local std::vector<Canvas*> canvases;
+    RootCanvases(world, canvases);
+    for (Canvas* c : canvases) c->LayoutTree();
 }
 
 void Canvas::LayoutTree() {

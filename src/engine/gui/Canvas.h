@@ -30,6 +30,7 @@ public:
 
     // Active root canvases of the world, back to front.
     static std::vector<Canvas*> RootCanvases(World& world);
+    static void RootCanvases(World& world, std::vector<Canvas*>& out);   // into a buffer the caller keeps
     // Sizes every root canvas to the window and lays out its tree (grids,
     // anchors). Input dispatch and drawing call it; tests may call it after
     // moving things by hand.

@@ -9,6 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/gui/InputField.h"
+#include "engine/render/FontAtlas.h"
 
 namespace engine {
 
@@ -56,7 +57,10 @@ void Font::Load(const std::vector<std::filesystem::path>& paths) {
 }
 
 void Font::Require(const std::string& utf8) {
-    for (char32_t c : DecodeUtf8(utf8)) {
+    // Every painted text passes here each frame: decode into a reused buffer.
+    static thread_local std::vector<std::uint32_t> cps;
+    DecodeUtf8(std::string_view(utf8), cps);
+    for (char32_t c : cps) {
         if (c < 0x20 || c > 0xFFFF) continue;   // the atlas holds the basic plane only
         if (wanted_.insert(c).second) dirty_ = true;
     }

@@ -68,9 +68,7 @@ void ImGuiBridge::FeedInput(World& world) {
 
 void ImGuiBridge::BeginFrame(World& world) {
     Font& font = Font::Default();
-    std::vector<std::string> texts;
-    UIPainter::CollectTexts(world, texts);
-    for (auto& t : texts) font.Require(t);
+    UIPainter::RequireTexts(world, font);
     if (font.Build() && backend_.fontsChanged) backend_.fontsChanged();
 }
 

@@ -1,5 +1,7 @@
 #include "engine/gui/Text.h"
 
+#include "engine/gui/TextLayout.h"
+
 #include <charconv>
 #include <cstdlib>
 
@@ -75,6 +77,10 @@ std::vector<TextRun> Text::ParseRichText(const std::string& text, float fontSize
     flush();
     return runs;
 }
+
+Text::Text() { raycastTarget = false; }
+
+Text::~Text() = default;
 
 std::vector<TextRun> Text::Runs() const {
     if (!richText) return text.empty() ? std::vector<TextRun>{} : std::vector<TextRun>{{text, float(fontSize), color, false}};

@@ -3,6 +3,7 @@
 // alignment inside the rectangle, word wrap at the rectangle's width, and
 // rich-text tags for size, colour and bold (<size=30>…</size>,
 // <color=#ff0000>…</color>, <b>…</b>) when richText is set.
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +13,10 @@
 #include "engine/gui/Graphic.h"
 
 namespace engine {
+
+class Font;
+struct TextLine;
+class TextLayoutCache;
 
 enum class TextAnchor {
     UpperLeft, UpperCenter, UpperRight,
@@ -36,7 +41,8 @@ public:
     bool wrap = true;              // break lines at the rectangle's width
     float lineSpacing = 1.f;
 
-    Text() { raycastTarget = false; }   // labels let presses through to their control
+    Text();                        // labels let presses through to their control
+    ~Text() override;
 
     void SetText(std::string t) { text = std::move(t); }
     std::vector<TextRun> Runs() const;   // the text cut at its tags; plain text is one run
@@ -44,6 +50,14 @@ public:
     // Splits rich text into runs. Unknown or broken tags are kept as text, so
     // a player's name with "<" in it shows as typed.
     static std::vector<TextRun> ParseRichText(const std::string& text, float fontSize, const glm::vec4& color);
+
+    // The lines as painted (LayoutText of Runs), laid out again only when the
+    // text, its look, the scale, the width or the font's atlas changed: a
+    // screen that stands still paints without allocating.
+    const std::vector<TextLine>& Lines(const Font& font, float pixelScale, float maxWidth) const;
+
+private:
+    mutable std::unique_ptr<TextLayoutCache> layout_;
 };
 
 }  // namespace engine

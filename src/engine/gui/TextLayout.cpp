@@ -82,4 +82,28 @@ std::vector<TextLine> LayoutText(const Font& font, const std::vector<TextRun>& r
     return lines;
 }
 
+const std::vector<TextLine>& TextLayoutCache::Get(const Text& t, const Font& font, float pixelScale, float maxWidth) {
+    const bool same = valid_ && text_ == t.text && fontSize_ == t.fontSize && color_ == t.color && richText_ == t.richText &&
+                      lineSpacing_ == t.lineSpacing && pixelScale_ == pixelScale && maxWidth_ == maxWidth && font_ == &font &&
+                      fontVersion_ == font.version();
+    if (same) return lines_;
+    lines_ = LayoutText(font, t.Runs(), pixelScale, maxWidth, t.lineSpacing);
+    valid_ = true;
+    text_ = t.text;
+    fontSize_ = t.fontSize;
+    color_ = t.color;
+    richText_ = t.richText;
+    lineSpacing_ = t.lineSpacing;
+    pixelScale_ = pixelScale;
+    maxWidth_ = maxWidth;
+    font_ = &font;
+    fontVersion_ = font.version();
+    return lines_;
+}
+
+const std::vector<TextLine>& Text::Lines(const Font& font, float pixelScale, float maxWidth) const {
+    if (!layout_) layout_ = std::make_unique<TextLayoutCache>();
+    return layout_->Get(*this, font, pixelScale, maxWidth);
+}
+
 }  // namespace engine

@@ -31,4 +31,21 @@ struct TextLine {
 std::vector<TextLine> LayoutText(const Font& font, const std::vector<TextRun>& runs, float pixelScale, float maxWidth,
                                  float lineSpacing = 1.f);
 
+// What one Text's lines were laid out from, and the lines.
+class TextLayoutCache {
+public:
+    const std::vector<TextLine>& Get(const Text& text, const Font& font, float pixelScale, float maxWidth);
+
+private:
+    bool valid_ = false;
+    std::string text_;
+    int fontSize_ = 0;
+    glm::vec4 color_{0.f};
+    bool richText_ = false;
+    float lineSpacing_ = 0.f, pixelScale_ = 0.f, maxWidth_ = 0.f;
+    const Font* font_ = nullptr;
+    unsigned fontVersion_ = 0;
+    std::vector<TextLine> lines_;
+};
+
 }  // namespace engine

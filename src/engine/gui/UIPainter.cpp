@@ -81,7 +81,7 @@ void PaintText(const Text& text, ImDrawList& list) {
     UIRect r = rt.rect();
     glm::vec3 bl = text.node().TransformPoint({r.x, r.y, 0.f});
     float width = r.width * scale, height = r.height * scale;
-    auto lines = LayoutText(font, text.Runs(), scale, text.wrap ? width : 0.f, text.lineSpacing);
+    const std::vector<TextLine>& lines = text.Lines(font, scale, text.wrap ? width : 0.f);
     float total = 0.f;
     for (auto& l : lines) total += l.height;
     int a = int(text.alignment);
@@ -173,23 +173,28 @@ void PaintTree(Node& n, ImDrawList& list, const TextureResolver& textures) {
     if (clip) list.PopClipRect();
 }
 
-void CollectTree(Node& n, std::vector<std::string>& out) {
+// The tags of rich text are printable ASCII, which the font always holds, so
+// a text's characters can be required without cutting it into runs.
+void RequireTree(Node& n, Font& font) {
     if (!n.activeSelf()) return;
-    if (auto* t = n.GetComponent<Text>(); t && t->enabled())
-        for (auto& run : t->Runs()) out.push_back(run.text);
-    for (auto& c : n.children()) CollectTree(*c, out);
+    if (auto* t = n.GetComponent<Text>(); t && t->enabled()) font.Require(t->text);
+    for (auto& c : n.children()) RequireTree(*c, font);
 }
 
 }  // namespace
 
-void UIPainter::CollectTexts(World& world, std::vector<std::string>& out) {
-    for (Canvas* c : Canvas::RootCanvases(world)) CollectTree(c->node(), out);
+void UIPainter::RequireTexts(World& world, Font& font) {
+    static thread_local std::vector<Canvas*> canvases;
+    Canvas::RootCanvases(world, canvases);
+    for (Canvas* c : canvases) RequireTree(c->node(), font);
 }
 
 void UIPainter::Paint(World& world, ImDrawList& list, const TextureResolver& textures, float scale) {
     displayScale = scale;
     Canvas::UpdateLayout(world);
-    for (Canvas* c : Canvas::RootCanvases(world)) PaintTree(c->node(), list, textures);
+    static thread_local std::vector<Canvas*> canvases;
+    Canvas::RootCanvases(world, canvases);
+    for (Canvas* c : canvases) PaintTree(c->node(), list, textures);
 }
 
 }  // namespace engine

@@ -13,14 +13,15 @@ struct ImDrawList;
 
 namespace engine {
 
+class Font;
 class World;
 
 using TextureResolver = std::function<void*(const Sprite&)>;
 
 class UIPainter {
 public:
-    // Every text that the canvases will draw, so the font can bake its glyphs first.
-    static void CollectTexts(World& world, std::vector<std::string>& out);
+    // Asks the font for every character that the canvases will draw, so it can bake them first.
+    static void RequireTexts(World& world, Font& font);
     // displayScale: the frame's units per drawable pixel (window points on a
     // high-density screen; 1 elsewhere).
     static void Paint(World& world, ImDrawList& list, const TextureResolver& textures, float displayScale = 1.f);

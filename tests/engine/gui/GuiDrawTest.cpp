@@ -7,12 +7,14 @@
 #include <filesystem>
 #include <string_view>
 
+#include "../render/AllocationCounter.h"
 #include "../render/VirtualDisplay.h"
 #include "UITestSupport.h"
 #include "engine/core/Node.h"
 #include "engine/gui/Button.h"
 #include "engine/gui/Font.h"
 #include "engine/gui/Image.h"
+#include "engine/gui/Outline.h"
 #include "engine/gui/Text.h"
 #include "engine/gui/gl/GuiRendererGL.h"
 #include "engine/render/Camera.h"
@@ -163,4 +165,50 @@ TEST(GuiInAWindow, TextsPicturesAndButtonsDrawOverTheSceneOnceAFrame) {
     std::vector<std::string> written;
     for (const auto& e : std::filesystem::directory_iterator(cwd)) written.push_back(e.path().filename().string());
     EXPECT_TRUE(written.empty()) << "files written into the working directory, first " << written.front();
+}
+
+// A lobby-like screen over the scene, once its glyphs and pictures are on the
+// GPU, draws its frames without touching the heap.
+TEST(GuiInAWindow, AScreenInTheSteadyStateAllocatesNothing) {
+    std::string why;
+    ASSERT_TRUE(testing_support::EnsureDisplay(why)) << "cannot start a display for the drawing tests: " << why;
+    Window::Options o;
+    o.vsync = false;
+    std::string error;
+    auto window = Window::Open(o, error);
+    ASSERT_TRUE(window) << "cannot open a GL 3.3 window: " << error;
+    std::size_t allocations = 0;
+    {
+        testing_support::TestWorld tw;
+        tw.world.AddSystem<Renderer>(*window);
+        GuiRendererGL::Install(tw.world);
+        Node* cam = tw.world.CreateNode("Main Camera");
+        cam->SetTag(Camera::kMainCameraTag);
+        cam->AddComponent<Camera>();
+        Node* canvas = gui_test::MakeCanvas(tw.world);
+        for (int i = 0; i < 6; ++i) {
+            Node* b = gui_test::MakeElement(*canvas, "Button" + std::to_string(i), {300, 100}, {0, 500.f - 160.f * float(i)});
+            b->GetComponent<Image>()->sprite = Checker();
+            b->AddComponent<Button>();
+            Node* l = gui_test::MakeElement(*b, "Text", {300, 100}, {0, 0}, false);
+            auto* t = l->AddComponent<Text>();
+            t->text = i % 2 ? "<size=30>Level</size> 帧率" : "PLAY";
+            t->fontSize = 48;
+            l->AddComponent<Outline>();
+        }
+        // The window's own events come when the display sends them: taken only while warming up.
+        auto frames = [&](int n, bool events) {
+            for (int i = 0; i < n; ++i) {
+                if (events) window->PumpEvents(tw.world);
+                tw.Frames(1);
+                window->Present();
+            }
+        };
+        frames(30, true);
+        const std::size_t before = testing_support::AllocationCount();
+        frames(60, false);
+        allocations = testing_support::AllocationCount() - before;
+        GuiRendererGL::Uninstall(tw.world);
+    }
+    EXPECT_EQ(allocations, 0u);
 }
