@@ -370,3 +370,57 @@ TEST(PlayerCar, RevivePanStopsAtTheBoundsButKeepsFollowingTheFinger) {
 }
 
 }  // namespace
+
+namespace {
+
+// Real drags on the steering surface, as a finger makes them: screen points
+// run down the screen, so "up" is a negative screen y.
+TEST(PlayerEvent, DragsOnTheSteeringSurfaceTurnTheCarTowardsTheFinger) {
+    GameFixture f;
+    f.AddSteeringSurface();
+    engine::Input& input = engine::Input::Of(f.world);
+    const glm::vec2 centre{engine::Screen::width() * 0.5f, engine::Screen::height() * 0.5f};
+    PlayerCar* p = f.player();
+
+    // In the lobby: a held drag stops the spin; letting go starts it again.
+    input.PushPointer(5, engine::PointerEvent::Down, centre);
+    f.Frame();
+    input.PushPointer(5, engine::PointerEvent::Move, centre + glm::vec2(0.f, 40.f));
+    f.Frame();
+    input.PushPointer(5, engine::PointerEvent::Move, centre + glm::vec2(0.f, 80.f));
+    f.Frame();
+    EXPECT_NEAR(p->node().eulerAngles().y, 180.f, 0.05f) << "down the screen";
+    f.Seconds(0.5);
+    EXPECT_NEAR(p->node().eulerAngles().y, 180.f, 0.05f) << "no spin while the finger is down";
+    input.PushPointer(5, engine::PointerEvent::Up, centre + glm::vec2(0.f, 80.f));
+    f.Frame();
+    f.Seconds(0.5);
+    EXPECT_NEAR(p->node().eulerAngles().y, 210.f, 1.5f) << "the spin goes on from the new heading";
+
+    StartRound(f);
+    struct Case { glm::vec2 move; float heading; };
+    for (const Case k : {Case{{0.f, -80.f}, 0.f}, Case{{80.f, -1.f}, 89.28f}, Case{{-60.f, 60.f}, 225.f}}) {
+        input.PushPointer(5, engine::PointerEvent::Down, centre);
+        f.Frame();
+        input.PushPointer(5, engine::PointerEvent::Move, centre + k.move * 0.5f);
+        f.Frame();
+        input.PushPointer(5, engine::PointerEvent::Move, centre + k.move);
+        f.Frame();
+        input.PushPointer(5, engine::PointerEvent::Up, centre + k.move);
+        f.Frame();
+        EXPECT_NEAR(p->node().eulerAngles().y, k.heading, 0.05f) << k.move.x << "," << k.move.y;
+    }
+    // A perfectly level drag leaves the heading alone.
+    const float before = p->node().eulerAngles().y;
+    input.PushPointer(5, engine::PointerEvent::Down, centre);
+    f.Frame();
+    input.PushPointer(5, engine::PointerEvent::Move, centre + glm::vec2(40.f, 0.f));
+    f.Frame();
+    input.PushPointer(5, engine::PointerEvent::Move, centre + glm::vec2(80.f, 0.f));
+    f.Frame();
+    EXPECT_FLOAT_EQ(p->node().eulerAngles().y, before);
+    input.PushPointer(5, engine::PointerEvent::Up, centre + glm::vec2(80.f, 0.f));
+    f.Frame();
+}
+
+}  // namespace
