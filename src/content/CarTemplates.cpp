@@ -1,5 +1,7 @@
 #include "content/CarTemplates.h"
 
+#include <memory>
+
 #include "content/GameAttachments.h"
 #include "content/Effects.h"
 #include "content/Props.h"
@@ -31,6 +33,21 @@ engine::Node& CarNode(engine::Node& root) {
 }
 
 CarPrefabs Prefabs() { return {CarBodyPrefab(), CollisionPrefab(), TailPrefab(), RevivePrefab()}; }
+
+// What the flag shows until the driver puts its country's flag on: a car
+// switched on mid-frame is drawn once before its start step, and a quad
+// without a picture would flash white over the island.
+engine::SpritePtr NoFlagYet() {
+    static const engine::SpritePtr blank = [] {
+        auto s = std::make_shared<engine::Sprite>();
+        s->path = "Prefab/Game/AICar/NoFlagYet";
+        s->width = 3;
+        s->height = 2;
+        s->rgba.assign(size_t(s->width) * s->height * 4, 0);
+        return engine::SpritePtr(s);
+    }();
+    return blank;
+}
 
 }  // namespace
 
@@ -74,6 +91,7 @@ engine::TemplatePtr AICarPrefab() {
         nodes.countryNode->SetLocalPosition({0.f, 4.7f, 0.f});
         auto* flag = nodes.countryNode->AddComponent<engine::SpriteRenderer>();
         flag->size = {1.8f, 1.2f};
+        flag->sprite = NoFlagYet();
         AttachAICar(root, Prefabs(), nodes);
     });
     return t;

@@ -17,6 +17,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/SpriteRenderer.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -55,6 +56,13 @@ TEST_F(CarTemplates, CarNodesAreTaggedBodiesAtHalfScaleWithTheirPlates) {
         EXPECT_FLOAT_EQ(rb->mass(), 1.f);
         for (const char* child : c.children) EXPECT_NE(car->Find(child), nullptr) << child;
     }
+    // A car switched on is drawn once before the driver's start step puts its
+    // flag on: the plate must not flash a bare white quad meanwhile.
+    auto ai = content::AICarPrefab()->Create();
+    const auto* flag = ai->Find("Info/Country")->GetComponent<engine::SpriteRenderer>();
+    ASSERT_NE(flag, nullptr);
+    ASSERT_NE(flag->sprite, nullptr);
+    for (size_t i = 3; i < flag->sprite->rgba.size(); i += 4) EXPECT_EQ(flag->sprite->rgba[i], 0) << "clear";
     auto player = content::PlayerCarPrefab()->Create();
     EXPECT_FALSE(player->Find("KillTip")->activeSelf()) << "the tip shows only after a kill";
 }
