@@ -350,12 +350,13 @@ void BuildScore(Node& root) {
 }
 
 void ScoreRow(Node& parent, const std::string& name, float y) {
-    Node* row = Place(parent, name, {1.f, 1.f}, {-150.f, y}, {280.f, 64.f});
+    // Wide enough for "10." and a long driver's name before the kill count.
+    Node* row = Place(parent, name, {1.f, 1.f}, {-165.f, y}, {310.f, 64.f});
     Img(*row, "UI/Common/round_bg1");
     // No outline: the player's row writes dark red on its light background.
-    Label(*Place(*row, "Name", {0.f, 0.5f}, {100.f, 0.f}, {180.f, 60.f}), "1.-", 30, kWhite, TextAnchor::MiddleLeft,
+    Label(*Place(*row, "Name", {0.f, 0.5f}, {138.f, 0.f}, {240.f, 60.f}), "1.-", 30, kWhite, TextAnchor::MiddleLeft,
           false);
-    Label(*Place(*row, "Kill", {1.f, 0.5f}, {-40.f, 0.f}, {70.f, 60.f}), "0", 34, kWhite, TextAnchor::MiddleRight,
+    Label(*Place(*row, "Kill", {1.f, 0.5f}, {-50.f, 0.f}, {60.f, 60.f}), "0", 34, kWhite, TextAnchor::MiddleRight,
           false);
 }
 
