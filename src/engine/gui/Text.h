@@ -11,18 +11,13 @@
 #include <glm/glm.hpp>
 
 #include "engine/gui/Graphic.h"
+#include "engine/render/TextAnchor.h"
 
 namespace engine {
 
 class Font;
 struct TextLine;
 class TextLayoutCache;
-
-enum class TextAnchor {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight,
-};
 
 // One stretch of text with the same look, after the tags are read.
 struct TextRun {

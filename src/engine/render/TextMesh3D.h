@@ -7,10 +7,9 @@
 #include <glm/glm.hpp>
 
 #include "engine/render/RenderScene.h"
+#include "engine/render/TextAnchor.h"
 
 namespace engine {
-
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
 
 class TextMesh3D : public Drawable<TextMesh3D> {
 public:
