@@ -2,7 +2,8 @@
 // with shadows, name plates and trails, confetti and a splash, drawn at the
 // portrait reference size through the real GL back end. The same scene
 // without effects runs beside it, so the report shows what particles and text
-// cost as a ratio. Needs a display: run under
+// cost as a ratio, and with a lobby's worth of UI over it (effects:2) the
+// whole frame the player sees. Needs a display: run under
 //   xvfb-run -a -s "-screen 0 720x1280x24" build/…/splashderby_bench --benchmark_filter=Render
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -16,6 +17,13 @@
 #include "engine/core/Node.h"
 #include "engine/core/Space.h"
 #include "engine/core/World.h"
+#include "engine/gui/Button.h"
+#include "engine/gui/Canvas.h"
+#include "engine/gui/Image.h"
+#include "engine/gui/Outline.h"
+#include "engine/gui/RectTransform.h"
+#include "engine/gui/Text.h"
+#include "engine/gui/gl/GuiRendererGL.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Lights.h"
 #include "engine/render/MeshFactory.h"
@@ -123,6 +131,40 @@ void BuildScene(World& world, bool effects) {
     }
 }
 
+// A lobby's worth of canvas: a name field, a few buttons with outlined
+// labels (one in Chinese) and a badge.
+void BuildLobby(World& world) {
+    Node* canvas = world.CreateNode("Canvas");
+    canvas->AddComponent<Canvas>();
+    auto element = [&](const char* name, glm::vec2 size, glm::vec2 at, glm::vec4 color) {
+        Node* n = canvas->CreateChild(name);
+        RectTransform& rt = Rect(*n);
+        rt.SetSizeDelta(size);
+        rt.SetAnchoredPosition(at);
+        n->AddComponent<Image>()->color = color;
+        return n;
+    };
+    auto label = [&](Node& parent, const char* text, int size) {
+        Node* n = parent.CreateChild("Text");
+        Rect(*n).SetSizeDelta(Rect(parent).sizeDelta());
+        auto* t = n->AddComponent<Text>();
+        t->text = text;
+        t->fontSize = size;
+        t->alignment = TextAnchor::MiddleCenter;
+        n->AddComponent<Outline>();
+    };
+    label(*element("Level", {360, 90}, {-160, 560}, {0.1f, 0.2f, 0.4f, 0.8f}), "Copper 5", 40);
+    label(*element("Coins", {240, 90}, {220, 560}, {0.1f, 0.2f, 0.4f, 0.8f}), "1250", 40);
+    label(*element("nameInput", {400, 80}, {0, 420}, {1, 1, 1, 0.95f}), "Your name", 36);
+    const char* buttons[] = {"PLAY", "ARENA", "GARAGE", "设置"};
+    for (int i = 0; i < 4; ++i) {
+        Node* b = element(buttons[i], {i == 0 ? 300.f : 200.f, 110}, {i == 0 ? 0.f : 220.f * float(i - 2), i == 0 ? -330.f : -480.f},
+                          {0.2f, 0.8f, 0.5f, 1});
+        b->AddComponent<Button>();
+        label(*b, buttons[i], 48);
+    }
+}
+
 void RenderLitScene(benchmark::State& state) {
     std::string error;
     Window* window = SharedWindow(error);
@@ -133,6 +175,10 @@ void RenderLitScene(benchmark::State& state) {
     auto world = std::make_unique<World>();
     auto* renderer = world->AddSystem<Renderer>(*window);
     BuildScene(*world, state.range(0) != 0);
+    if (state.range(0) == 2) {
+        GuiRendererGL::Install(*world);
+        BuildLobby(*world);
+    }
     for (int i = 0; i < 30; ++i) world->Frame(1.f / 60.f);   // uploads and effects in their steady state
     // SD_BENCH_PICTURE=file.png keeps a picture of the measured scene.
     if (const char* pic = std::getenv("SD_BENCH_PICTURE"); pic && *pic && state.range(0) != 0) {
@@ -151,7 +197,8 @@ void RenderLitScene(benchmark::State& state) {
     state.counters["particles"] = double(renderer->stats().particles);
     state.counters["glyphs"] = double(renderer->stats().glyphs);
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    GuiRendererGL::Uninstall(*world);
     world.reset();   // before the window's context goes
 }
-BENCHMARK(RenderLitScene)->ArgName("effects")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(RenderLitScene)->ArgName("effects")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 }  // namespace
