@@ -3,6 +3,8 @@
 // controller steers through disableDymicNavMesh.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Mesh.h"
@@ -74,6 +76,33 @@ TEST(LocalNavMeshBuilder, RebuildsOnlyWhenClearedAndOncePerInterval) {
         }
     }
     ADD_FAILURE() << "no rebuild within a second of clearing the flag";
+}
+
+// When builds take longer than frames (the windowed game), a pass waits for
+// the running build: a new one starts only after the last has landed.
+TEST(LocalNavMeshBuilder, NeverStartsARebuildWhileTheLastIsRunning) {
+    Arena a;
+    engine::NavSystem::Of(a.world).SetDeterministic(false);
+    a.builder->updateTimeDuration = 0.f;
+    int started = 0, framesWaited = 0;
+    engine::NavMeshBuildOperationPtr last;
+    // Bounded by the wall clock: on a busy machine the worker may wait long for a core.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (int frame = 0; (started < 5 || framesWaited == 0) && std::chrono::steady_clock::now() < deadline; ++frame) {
+        // Turned a little every frame, so that each rebuild is a full one and outlasts many frames.
+        a.map->SetLocalEulerAngles({0.f, 0.01f * float(frame), 0.f});
+        a.builder->disableDymicNavMesh = false;
+        a.Frames(1);
+        if (a.builder->m_Operation != last) {
+            ASSERT_TRUE(!last || last->isDone()) << "a rebuild started while the one before was running";
+            last = a.builder->m_Operation;
+            ++started;
+        } else if (last && !last->isDone()) {
+            ++framesWaited;
+        }
+    }
+    EXPECT_GE(started, 5);
+    EXPECT_GT(framesWaited, 0) << "no frame ran while a build was under way: nothing was checked";
 }
 
 TEST(LocalNavMeshBuilder, RebuildsFollowTheShrinkingIslandAndDropDisabledSources) {
