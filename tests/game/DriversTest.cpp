@@ -14,6 +14,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Input.h"
 #include "engine/render/Screen.h"
+#include "engine/core/Resources.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh3D.h"
 #include "game/AICar.h"
 #include "game/CarsController.h"
@@ -108,6 +110,42 @@ TEST(AICar, WhenTheArenaTimeIsUpEveryOpponentStandsStillWithItsAgentOff) {
         EXPECT_FALSE(ai->navAgent->enabled()) << i;
         EXPECT_NEAR(glm::length(ai->node().GetComponent<engine::RigidBody>()->velocity()), 0.f, 1e-4f) << i;
     }
+}
+
+// About half of the drivers wear the player's flag, and their record keeps
+// the player's country from then on; without that flag nobody changes.
+TEST(AICar, AboutHalfTheFieldWearsThePlayersFlagWhenThereIsOne) {
+    ArenaShape a;   // a ring wide enough that no two cars touch whatever their headings
+    a.halfSize = 8.f;
+    for (int i = 0; i < 9; ++i) a.placeholders.push_back(5.5f * engine::HeadingDirection(40.f * float(i)));
+    a.playerStart = {0.f, 0.f, 0.f};
+    auto flag = std::make_shared<engine::Sprite>();
+    flag->path = "UI/Guoqi/86";
+    engine::Resources::RegisterSprite(flag->path, flag);
+    int switched = 0, others = 0;
+    for (std::uint64_t seed : {1u, 2u, 3u}) {
+        GameFixture f({a}, seed);
+        std::vector<int> before;
+        for (size_t i = 0; i < 9; ++i) before.push_back(Ai(f, i)->carInfoItem->Country);
+        StartRound(f);
+        for (size_t i = 0; i < 9; ++i) {
+            AICar* ai = Ai(f, i);
+            const bool wearsPlayers = ai->countryNode->GetComponent<engine::SpriteRenderer>()->sprite == flag;
+            EXPECT_EQ(wearsPlayers, ai->carInfoItem->Country == 86) << "the flag shown is the record's";
+            if (before[i] == 86) continue;
+            ++others;
+            switched += ai->carInfoItem->Country == 86;
+        }
+    }
+    EXPECT_GT(switched, others / 5) << switched << " of " << others;
+    EXPECT_LT(switched, others * 4 / 5) << switched << " of " << others;
+
+    GameFixture f({a}, 4);
+    f.gm->PlayerCountryCode = 999;   // no flag for that code
+    std::vector<int> before;
+    for (size_t i = 0; i < 9; ++i) before.push_back(Ai(f, i)->carInfoItem->Country);
+    StartRound(f);
+    for (size_t i = 0; i < 9; ++i) EXPECT_EQ(Ai(f, i)->carInfoItem->Country, before[i]);
 }
 
 TEST(AICar, WithThreeLiveCarsAWandererHuntsAtOnce) {

@@ -16,6 +16,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshFactory.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh3D.h"
 #include "game/AICar.h"
 #include "game/CarExit.h"
@@ -90,7 +91,7 @@ engine::TemplatePtr AiCarTemplate() {
         engine::Node* info = root.CreateChild("infoNode");
         engine::Node* name = info->CreateChild("nameNode");
         name->AddComponent<engine::TextMesh3D>();
-        info->CreateChild("countryNode");
+        info->CreateChild("countryNode")->AddComponent<engine::SpriteRenderer>();
         ai->infoNode = info;
         ai->nameNode = name;
         ai->countryNode = info->Find("countryNode");
