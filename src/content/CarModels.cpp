@@ -302,6 +302,8 @@ engine::TemplatePtr MakeRoundCarModel(int n) {
     });
 }
 
+// The garage turns each model's parts half round "to face the viewer", so
+// its models are built the other way from the round ones: face at +z.
 engine::TemplatePtr MakeGarageCarModel(int id) {
     return engine::MakeTemplate("CarModel_" + std::to_string(id), [id](engine::Node& root) {
         const CarMeshes& m = CarDesignMeshes(id);
@@ -314,6 +316,7 @@ engine::TemplatePtr MakeGarageCarModel(int id) {
         glow->SetActive(false);   // the garage lights it on the middle car only
         MeshChild(root, "Car_Eyes", m.eyes, glm::vec4(1.f), false);
         MeshChild(root, "Car_Tail", m.tail, glm::vec4(1.f), false);
+        for (const char* part : {"Car_body", "Car_Eyes", "Car_Tail"}) root.Find(part)->SetLocalEulerAngles({0.f, 180.f, 0.f});
     });
 }
 

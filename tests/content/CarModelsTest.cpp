@@ -71,6 +71,20 @@ TEST_F(CarModels, GarageModelsHaveTheirPartsAndAnUnlitGlow) {
     EXPECT_EQ(engine::Resources::LoadTemplate("Prefab/Game/CarModel_24"), nullptr);
 }
 
+// The garage turns the parts half round to face the viewer (who looks along
+// +z), so a garage model's face is at +z before that turn.
+TEST_F(CarModels, GarageModelsFaceAwayUntilTheGarageTurnsThemRound) {
+    for (int id = 1; id <= 23; ++id) {
+        SCOPED_TRACE(id);
+        auto garage = engine::Resources::LoadTemplate("Prefab/Game/CarModel_" + std::to_string(id))->Create();
+        const content::CarMeshes& m = content::CarDesignMeshes(id);
+        for (const char* part : {"Car_body", "Car_Eyes", "Car_Tail"}) {
+            const glm::vec3 face = garage->Find(part)->localRotation() * Centroid(*m.eyes);
+            EXPECT_GT(face.z, 0.5f) << part;
+        }
+    }
+}
+
 TEST_F(CarModels, TheTwoSetsShareLooksAndEveryDesignIsItsOwn) {
     std::set<std::vector<float>> palettes, shapes;
     for (int id = 1; id <= 23; ++id) {
