@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "data/CarInfoItem.h"
+#include "data/CarLevelItem.h"
 #include "data/SaveManager.h"
 #include "engine/core/Node.h"
+#include "engine/gui/Text.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "game/AICar.h"
@@ -15,6 +17,7 @@
 #include "game/GameFixture.h"
 #include "game/GameManager.h"
 #include "game/PlayerCar.h"
+#include "ui/HUDUI.h"
 #include "ui/UIManager.h"
 
 namespace {
@@ -120,6 +123,61 @@ TEST(RoundLoop, LevelRisesByOneOnAWinAndStopsAtTheLast) {
         f.gm->DebugVictory();
         ASSERT_TRUE(f.RunUntil([&] { return f.gm->gameState == GameStateResult; }, 20.0));
         EXPECT_EQ(f.save->playerLevel, k.after) << k.before;
+    }
+}
+
+// The overlay's alert box, where the next lobby greets a new grade.
+engine::Node* AddAlertBox(GameFixture& f) {
+    engine::Node* hudNode = f.mainScene->CreateChild("hud");
+    auto* hud = hudNode->AddComponent<HUDUI>();
+    hud->eventsystem = f.mainScene->CreateChild("EventSystem");
+    hud->waitingObj = hudNode->CreateChild("Waiting");
+    hud->successObj = hudNode->CreateChild("Success");
+    hud->failObj = hudNode->CreateChild("Fail");
+    hud->alertObj = hudNode->CreateChild("Alert");
+    hud->alertContentObj = hud->alertObj->CreateChild("Content");
+    hud->alertContentObj->AddComponent<engine::Text>();
+    hudNode->SetActive(false);
+    f.ui->hud = hudNode;
+    return hud->alertObj.get();
+}
+
+TEST(RoundLoop, NextLobbyGreetsANewGradeOnlyAfterAWinThatReachedIt) {
+    struct Case { int before; bool alert; };
+    for (const Case k : {Case{5, true}, Case{6, false}, Case{35, false}}) {
+        GameFixture f;
+        engine::Node* alert = AddAlertBox(f);
+        f.save->SavePlayerLevel(k.before);
+        StartRound(f);
+        f.gm->DebugVictory();
+        ASSERT_TRUE(f.RunUntil([&] { return f.gm->gameState == GameStateResult; }, 20.0));
+        EXPECT_FALSE(alert->activeInHierarchy()) << "the alert waits for the lobby";
+        f.PressContinue();
+        ASSERT_TRUE(f.RunUntil([&] { return f.gm->gameState == GameStateWaiting; }, 5.0));
+        f.Frame();
+        EXPECT_EQ(alert->activeInHierarchy(), k.alert) << "won at level " << k.before;
+        if (k.alert)
+            EXPECT_EQ(alert->Find("Content")->GetComponent<engine::Text>()->text,
+                      "You Reached New Ranking Level!\n" + CarLevelItem::GetCarLevel(k.before + 1)->grade);
+    }
+}
+
+TEST(RoundLoop, NextArenaNeverRepeatsWithTwoOrMoreAndStaysWithOne) {
+    for (size_t arenas : {1u, 3u}) {
+        ArenaShape a;
+        a.placeholders = {{-3.f, 0.f, 3.f}};
+        GameFixture f(std::vector<ArenaShape>(arenas, a));
+        for (int round = 0; round < 6; ++round) {
+            const int before = f.save->scenesIndex;
+            StartRound(f);
+            f.gm->DebugVictory();
+            ASSERT_TRUE(f.RunUntil([&] { return f.gm->gameState == GameStateResult; }, 20.0));
+            if (arenas == 1) EXPECT_EQ(f.save->scenesIndex, before);
+            else EXPECT_NE(f.save->scenesIndex, before) << "round " << round;
+            f.PressContinue();
+            ASSERT_TRUE(f.RunUntil([&] { return f.gm->gameState == GameStateWaiting; }, 5.0));
+            EXPECT_EQ(f.gm->sceneForTests()->name(), "Arena" + std::to_string(f.save->scenesIndex));
+        }
     }
 }
 
