@@ -257,6 +257,9 @@ void Car::Revive() {
     }
     engine::tween::Kill(node());
     node().SetPosition(revivePosition);
+    // The fall tumbled the car about all three axes; it comes back upright,
+    // facing the way it faced, or it would drive on tilted.
+    node().SetEulerAngles({0.f, engine::QuatToEuler(node().rotation()).y, 0.f});
 
     if (engine::Node* model = carModel.get()) {
         engine::tween::Kill(*model);

@@ -82,6 +82,7 @@ TEST(Revival, PointChosenInAdvanceThatLeftTheIslandDropsTheCarAgain) {
     p->revivePosition = {20.f, 0.f, 20.f};   // panned out over the sea
     ASSERT_TRUE(f.RunUntil([&] { return !p->waitingRevive; }, 3.5));
     EXPECT_FALSE(p->willDie) << "live during the drop";
+    EXPECT_NEAR((p->node().rotation() * glm::vec3(0.f, 1.f, 0.f)).y, 1.f, 1e-5f) << "back upright after the tumble";
     f.Seconds(0.55);
     EXPECT_TRUE(p->willDie) << "off the mesh on landing: it falls again";
     EXPECT_EQ(p->leftLife, 2) << "the life is spent";
