@@ -112,6 +112,9 @@ void GameManager::UpdateGameState(GameState state) {
 
 void GameManager::DebugReload() {
     StopRoutine(loopRoutine);   // takes the step it waits on with it
+    // A reload during the victory step skips the result step that would
+    // switch the victory camera off; the lobby must not show it.
+    if (engine::Node* cam = victoryCm.get()) cam->SetActive(false);
     loopRoutine = StartRoutine(GameLoop());
 }
 

@@ -220,6 +220,7 @@ TEST(RoundLoop, DebugReloadFromEveryStepReturnsToANewLobby) {
         EXPECT_EQ(f.gm->gameState, GameStateWaiting) << at;
         EXPECT_NE(f.gm->sceneForTests(), before) << at;
         EXPECT_FALSE(f.ui->hasReady);
+        EXPECT_FALSE(f.gm->victoryCm->activeSelf()) << "the victory camera went with the step, from " << at;
         f.Seconds(5.0);
         EXPECT_EQ(f.gm->gameState, GameStateWaiting) << "an earlier step went on running after a reload from " << at;
     }
