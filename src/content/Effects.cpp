@@ -100,8 +100,12 @@ engine::TemplatePtr DropPrefab() {
 
 engine::TemplatePtr SharkTrailPrefab() {
     static const engine::TemplatePtr t = Effect("SharkTrail", [](engine::Node& root) {
-        root.SetLocalPosition({0.f, 1.6f, 0.f});   // at the surface, over the swimming body
-        auto& e = Emitter(root, engine::ParticleKind::Trail);
+        // The shark puts the trail's root on its own origin, down where the
+        // body swims; the foam rides a child just above the waves' crests,
+        // since the sea hides anything lower from the round's camera.
+        engine::Node* foam = root.CreateChild("Foam");
+        foam->SetLocalPosition({0.f, 1.9f, 0.f});
+        auto& e = Emitter(*foam, engine::ParticleKind::Trail);
         e.settings.lifetime = 1.2f;
         e.settings.startSize = 0.6f;
         e.settings.startColor = {0.92f, 0.98f, 1.f, 0.8f};

@@ -74,7 +74,13 @@ engine::MeshPtr SharkMesh() {
         m.Ellipsoid({0.f, 0.f, 0.f}, {1.5f, 0.45f, 0.5f}, grey, 16, 8);
         m.Ellipsoid({0.2f, -0.15f, 0.f}, {1.2f, 0.3f, 0.42f}, belly, 14, 6);
         // The dorsal fin reaches above the water while the body swims below.
-        m.Triangle({-0.35f, 0.3f, 0.f}, {0.45f, 0.3f, 0.f}, {-0.45f, 1.75f, 0.f}, grey);
+        // A wedge, not a flat sheet: the round's camera looks almost straight
+        // down, and a sheet seen edge-on from there is hardly a line.
+        const glm::vec3 tip{-0.55f, 1.95f, 0.f};
+        for (float side : {-1.f, 1.f})
+            m.Triangle({-0.45f, 0.3f, side * 0.16f}, {0.55f, 0.3f, side * 0.16f}, tip, grey);
+        m.Triangle({0.55f, 0.3f, 0.16f}, {0.55f, 0.3f, -0.16f}, tip, grey);
+        m.Triangle({-0.45f, 0.3f, 0.16f}, {-0.45f, 0.3f, -0.16f}, tip, grey);
         m.Triangle({-1.3f, 0.f, 0.f}, {-2.1f, 0.7f, 0.f}, {-2.0f, -0.5f, 0.f}, grey);   // tail
         for (float side : {-1.f, 1.f})
             m.Triangle({0.3f, -0.2f, side * 0.35f}, {-0.3f, -0.3f, side * 0.4f}, {-0.1f, -0.45f, side * 0.95f}, grey);

@@ -14,6 +14,7 @@
 #include "engine/nav/NavSystem.h"
 #include "engine/core/Animator.h"
 #include "engine/render/ParticleEmitter.h"
+#include "engine/render/SeaSurface.h"
 #include "game/LocalNavMeshBuilder.h"
 #include "scenery/FrogAnimation.h"
 #include "scenery/SharkController.h"
@@ -165,6 +166,19 @@ TEST_P(Arenas, HasASharkOrAFrogWhoseSplashLandsInTheSea) {
     if (shark) {
         EXPECT_NE(shark->GetComponent<SharkController>(), nullptr);
         EXPECT_NE(shark->GetComponent<SharkController>()->tailPrefab, nullptr);
+        // Once swimming, its fin and its foam must break the surface, or the
+        // round's camera sees nothing of it.
+        testing_support::TestWorld tw;
+        engine::Node* arena = tw.world.Instantiate(*engine::Resources::LoadTemplate("Scene/Arena_" + std::to_string(GetParam())));
+        tw.Frames(2);
+        engine::Node* sea = arena->Find("Ocean/Sea");
+        const float crests = sea->position().y + sea->GetComponent<engine::SeaSurface>()->waveHeight;
+        auto* foam = arena->Find("Shark")->GetComponentInChildren<engine::ParticleEmitter>();
+        ASSERT_NE(foam, nullptr);
+        EXPECT_GT(foam->node().position().y, crests);
+        glm::vec3 lo, hi;
+        arena->Find("Shark/Body")->GetComponent<engine::MeshFilter>()->mesh->Bounds(lo, hi);
+        EXPECT_GT(arena->Find("Shark")->position().y + hi.y, crests + 0.3f);
         return;
     }
     EXPECT_GE(Inside(GetParam(), spot->localPosition()), 0.5f);
