@@ -212,6 +212,13 @@ void PlayerCar::Revive() {
     placeholderCar.reset();
 }
 
+// The revive marker is a scene root of its own: when the arena goes before
+// the revival comes (the round ended during the wait), it must go too.
+void PlayerCar::OnDestroy() {
+    if (engine::Node* marker = placeholderCar.get()) world().Destroy(marker);
+    Car::OnDestroy();
+}
+
 void PlayerCar::DidDie() {
     Car::DidDie();
     if (engine::Node* cam = cameraNode()) {

@@ -52,6 +52,7 @@ public:
     void CarWillExit() override;
 protected:
     void AddScore(int targetKillNumber, Car* targetCar) override;
+    void OnDestroy() override;
 
 private:
     static constexpr float kInf = std::numeric_limits<float>::infinity();

@@ -89,4 +89,23 @@ TEST(Revival, PointChosenInAdvanceThatLeftTheIslandDropsTheCarAgain) {
     EXPECT_TRUE(std::isinf(p->revivePosition.x));
 }
 
+TEST(Revival, MarkerGoesWithTheArenaWhenTheRoundEndsDuringTheWait) {
+    GameFixture f;
+    f.gm->gameMode = GameModeArena1;
+    f.gm->leftTime = 2;
+    f.gm->SetPlayerLeftLife(2);
+    f.ui->hasReady = true;
+    ASSERT_TRUE(f.RunUntil([&] { return f.gm->gameState == GameStatePlaying; }, 10.0));
+    PlayerCar* p = f.player();
+    p->CarWillExit();
+    ASSERT_TRUE(f.RunUntil([&] { return p->waitingRevive; }, 5.0));
+    engine::NodeHandle marker = p->reviveMarkerForTests();
+    ASSERT_TRUE(marker);
+    ASSERT_TRUE(f.RunUntil([&] { return f.gm->gameState == GameStateResult; }, 3.0)) << "time up during the wait";
+    f.PressContinue();
+    ASSERT_TRUE(f.RunUntil([&] { return f.gm->gameState == GameStateWaiting; }, 1.0));
+    f.Frame();
+    EXPECT_FALSE(marker) << "no revive marker left over the next lobby's island";
+}
+
 }  // namespace
