@@ -267,6 +267,21 @@ TEST(PlayerCar, CountdownSwingsTheCameraToThePlayViewAndPlayFollows) {
     EXPECT_NEAR(cam->eulerAngles().x, 66.f, 0.05f);
 }
 
+TEST(PlayerCar, FinalDeathSwingsTheCameraToTheIslandOverview) {
+    GameFixture f;
+    StartRound(f);
+    PlayerCar* p = f.player();
+    engine::Node* cam = &engine::Camera::main()->node();
+    p->CarWillExit();
+    ASSERT_TRUE(f.RunUntil([&] { return f.controller()->playerCar == nullptr; }, 5.0)) << "drowned for good";
+    const glm::vec3 fellAt = cam->position();
+    f.Seconds(1.55);
+    const glm::vec3 overview{0.f, 35.f, -35.f * std::tan(glm::radians(24.f)) + 2.f};
+    EXPECT_NEAR(glm::length(cam->position() - overview), 0.f, 1e-3f) << "aimed at (0, 0, 2) from 35 up";
+    EXPECT_GT(glm::length(fellAt - overview), 1.f) << "it moved there";
+    EXPECT_NEAR(cam->eulerAngles().x, 66.f, 0.05f);
+}
+
 TEST(PlayerCar, KillTipShowsThePointsAndHidesTwoSecondsAfterTheLatestKill) {
     for (GameMode mode : {GameModeNormal, GameModeArena1}) {
         GameFixture f;
