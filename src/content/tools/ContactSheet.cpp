@@ -6,16 +6,18 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "content/Arenas.h"
 #include "content/Content.h"
 #include "content/MainScene.h"
 #include "engine/core/Node.h"
 #include "engine/core/PreferenceStore.h"
-#include "engine/core/Paths.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
@@ -134,7 +136,10 @@ int main(int argc, char** argv) {
     }
     const bool arenas = std::string(argv[1]) == "arenas";
     engine::Random::Seed(1);
-    engine::PreferenceStore::OpenShared(engine::DataDirectory());
+    // A picture tool must not touch a player's saved progress: a throwaway store.
+    const std::filesystem::path store =
+        std::filesystem::temp_directory_path() / ("splashderby_contact_sheet_" + std::to_string(::getpid()));
+    engine::PreferenceStore::OpenShared(store);
     engine::Window::Options wo;
     wo.title = "Splash Derby contact sheet";
     wo.width = arenas ? 1500 : 1200;
@@ -165,5 +170,7 @@ int main(int argc, char** argv) {
         if (rc == 0) std::fprintf(stderr, "splashderby_contact_sheet: wrote %s (%d x %d)\n", argv[2], w, h);
     }
     engine::PreferenceStore::CloseShared();
+    std::error_code ignored;
+    std::filesystem::remove_all(store, ignored);
     return rc;
 }
