@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string_view>
 
 #include "data/CarLevelItem.h"
 #include "data/CarUnlockItem.h"
@@ -33,27 +32,6 @@ const glm::vec3 kCarTilt{-33.f, 0.f, 0.f};
 const glm::vec3 kCarouselRest{0.f, 50.f, -99.f};
 const glm::vec2 kTextBesideIcon{20.f, 22.f};
 const glm::vec2 kTextAlone{0.f, 22.f};
-
-// Empty entries stay: the saved list of a player who never bought a car is
-// "", so the first purchase is stored after a leading comma.
-std::vector<std::string> Split(std::string_view text) {
-    std::vector<std::string> parts;
-    for (;;) {
-        const size_t comma = text.find(',');
-        parts.emplace_back(text.substr(0, comma));
-        if (comma == std::string_view::npos) return parts;
-        text.remove_prefix(comma + 1);
-    }
-}
-
-std::string Join(const std::vector<std::string>& parts) {
-    std::string out;
-    for (size_t i = 0; i < parts.size(); ++i) {
-        if (i) out += ',';
-        out += parts[i];
-    }
-    return out;
-}
 
 engine::Button* ButtonOf(const engine::NodeHandle& node) { return node ? node->GetComponent<engine::Button>() : nullptr; }
 
@@ -241,11 +219,7 @@ void PickCarUI::OnPointerDown(const engine::PointerEventData& e) {
 // --- the unlock control ----------------------------------------------------------------
 
 bool PickCarUI::IsListed(int carID) const {
-    if (!SaveManager::Instance) return false;
-    const std::string id = std::to_string(carID);
-    for (const auto& entry : Split(SaveManager::Instance->playerUnlockCar))
-        if (entry == id) return true;
-    return false;
+    return SaveManager::Instance && SaveManager::IsUnlockedCar(SaveManager::Instance->playerUnlockCar, carID);
 }
 
 void PickCarUI::UpdateUnlockBtn() {
@@ -299,9 +273,7 @@ void PickCarUI::UpdateState2Useed() {
 }
 
 void PickCarUI::AppendUnlocked(int carID) {
-    auto entries = Split(SaveManager::Instance->playerUnlockCar);
-    entries.push_back(std::to_string(carID));
-    SaveManager::Instance->SavePlayerUnlockCar(Join(entries));
+    SaveManager::Instance->SavePlayerUnlockCar(SaveManager::AddUnlockedCar(SaveManager::Instance->playerUnlockCar, carID));
 }
 
 void PickCarUI::UnlockAction() {
