@@ -91,6 +91,7 @@ void EventSystem::DispatchInput(World& world) {
     Input& input = Input::Of(world);
     if (!enabled_) return;
     if (!input.pointerEvents().empty()) Canvas::UpdateLayout(world);
+    ++dispatching_;
     for (const PointerEvent& e : input.pointerEvents()) {
         if (!enabled_) break;   // a handler may switch input off mid-frame
         switch (e.type) {
@@ -99,6 +100,7 @@ void EventSystem::DispatchInput(World& world) {
             case PointerEvent::Up: PointerUp(world, e.id, e.position); break;
         }
     }
+    if (--dispatching_ == 0) cancelled_.clear();
     if (!enabled_) return;
     Node* sel = selected_.get();
     if (auto* field = sel ? sel->GetComponent<InputField>() : nullptr; field && field->isActiveAndEnabled())
@@ -132,6 +134,11 @@ void EventSystem::PointerDown(World& world, int id, const glm::vec2& p) {
     Send<IPointerDownHandler>(s.press.get(), [&](IPointerDownHandler& h) { h.OnPointerDown(s.data); });
 }
 
+bool EventSystem::Live(int id, const Press& s) const {
+    auto it = pointers_.find(id);
+    return it != pointers_.end() && &it->second == &s;
+}
+
 void EventSystem::PointerMove(World& world, int id, const glm::vec2& p) {
     auto it = pointers_.find(id);
     if (it == pointers_.end()) return;   // hovering: the game has no hover states
@@ -145,11 +152,13 @@ void EventSystem::PointerMove(World& world, int id, const glm::vec2& p) {
         if (s.press.get() != s.drag.get()) {
             Fill(s);
             Send<IPointerUpHandler>(s.press.get(), [&](IPointerUpHandler& h) { h.OnPointerUp(s.data); });
+            if (!Live(id, s)) return;
             s.data.eligibleForClick = false;
             s.press = nullptr;
         }
         Fill(s);
         Send<IBeginDragHandler>(s.drag.get(), [&](IBeginDragHandler& h) { h.OnBeginDrag(s.data); });
+        if (!Live(id, s)) return;
     }
     if (s.data.dragging) {
         Fill(s);
@@ -176,14 +185,15 @@ void EventSystem::PointerUp(World& world, int id, const glm::vec2& p) {
 
 // Ends what is under way without clicks, so no handler is left mid-drag.
 void EventSystem::CancelAll() {
-    auto presses = std::move(pointers_);
+    cancelled_.push_back(std::move(pointers_));
     pointers_.clear();
-    for (auto& [id, s] : presses) {
+    for (auto& [id, s] : cancelled_.back()) {
         s.data.eligibleForClick = false;
         Fill(s);
         Send<IPointerUpHandler>(s.press.get(), [&](IPointerUpHandler& h) { h.OnPointerUp(s.data); });
         if (s.data.dragging) Send<IEndDragHandler>(s.drag.get(), [&](IEndDragHandler& h) { h.OnEndDrag(s.data); });
     }
+    if (dispatching_ == 0) cancelled_.clear();
 }
 
 void EventSystemNode::OnEnable() { EventSystem::Of(world()).SetEnabled(true); }

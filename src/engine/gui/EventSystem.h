@@ -8,6 +8,7 @@
 // pressed node, a click when it lands on the same handler, and drag-end.
 // Keys and text go to the selected node (the input field that took the last
 // press). Switched off, it drops every event and ends the presses under way.
+#include <deque>
 #include <map>
 #include <vector>
 
@@ -51,7 +52,13 @@ private:
 
     World* world_ = nullptr;
     bool enabled_ = true;
+    bool Live(int id, const Press& s) const;   // still the press under way, not ended by a handler
+
     std::map<int, Press> pointers_;
+    // Presses ended while input was being delivered: a handler of one of them
+    // may still be running, so they are freed when the delivery is over.
+    std::deque<std::map<int, Press>> cancelled_;
+    int dispatching_ = 0;
     NodeHandle selected_;
 };
 

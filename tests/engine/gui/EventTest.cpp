@@ -157,6 +157,44 @@ TEST(EventSystem, SwitchingOffMidDragEndsTheDrag) {
     EXPECT_EQ(probe->log.back(), "end");
 }
 
+// A handler may switch input off while its own event is being delivered (the
+// loading overlay does so): the press ends there, up and end-drag once, and
+// nothing more of it arrives.
+TEST(EventSystem, AHandlerSwitchingInputOffEndsItsOwnPressThere) {
+    class SwitchOff : public DragProbe {
+    public:
+        std::string at;
+        void OnPointerDown(const PointerEventData& e) override { DragProbe::OnPointerDown(e); Maybe("down"); }
+        void OnBeginDrag(const PointerEventData& e) override { DragProbe::OnBeginDrag(e); Maybe("begin"); }
+        void OnDrag(const PointerEventData& e) override { DragProbe::OnDrag(e); Maybe("drag"); }
+        void Maybe(const char* what) { if (at == what) EventSystem::Of(world()).SetEnabled(false); }
+    };
+    struct Case { const char* at; std::vector<std::string> log; };
+    const Case cases[] = {
+        {"down", {"down", "up"}},
+        {"begin", {"down", "begin", "up", "end"}},
+        {"drag", {"down", "begin", "drag", "up", "end"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.at);
+        Scene s;
+        Node* surface = MakeElement(*s.canvas, "steer", {720, 1280});
+        auto* probe = surface->AddComponent<SwitchOff>();
+        probe->at = c.at;
+        s.finger.Down({360, 640});
+        s.finger.MoveTo({360, 600});
+        s.finger.MoveTo({360, 560});
+        s.finger.Up();
+        EXPECT_EQ(probe->log, c.log);
+        EventSystem::Of(s.tw.world).SetEnabled(true);
+        probe->at.clear();
+        probe->log.clear();
+        s.finger.Drag("steer", {0, -60}, 3);   // the next press works as ever
+        EXPECT_EQ(probe->log.front(), "down");
+        EXPECT_EQ(probe->log.back(), "end");
+    }
+}
+
 TEST(EventSystem, ADragOnAButtonThatADragSurfaceTakesCancelsTheClick) {
     Scene s;
     Node* surface = MakeElement(*s.canvas, "steer", {720, 1280});
