@@ -16,13 +16,14 @@ using gui_test::MakeElement;
 
 namespace {
 struct Field {
+    // Outlives the world: a field still focused when the world goes ends its edit then.
+    std::vector<std::string> ended;
     testing_support::TestWorld tw;
     Finger finger{tw.world, tw.runner};
     Node* canvas = MakeCanvas(tw.world);
     Node* node = MakeElement(*canvas, "nameInput", {300, 60}, {0, 200});
     InputField* field = node->AddComponent<InputField>();
     Text* label = MakeElement(*node, "Text", {300, 60}, {0, 0}, false)->AddComponent<Text>();
-    std::vector<std::string> ended;
 
     Field() {
         field->textComponent = label;
