@@ -67,16 +67,21 @@ public:
     void OnEnable() override {
         Leave();
         scene_ = &RenderScene::Of(world());
-        scene_->Add(static_cast<Self*>(this));
+        self_ = static_cast<Self*>(this);
+        scene_->Add(self_);
     }
     void OnDisable() override { Leave(); }
 
 private:
+    // Leaves by the pointer it joined with: in the destructor the Self part is
+    // gone already, and a cast to it then would be undefined.
     void Leave() {
-        if (scene_) scene_->Remove(static_cast<Self*>(this));
+        if (scene_) scene_->Remove(self_);
         scene_ = nullptr;
+        self_ = nullptr;
     }
     RenderScene* scene_ = nullptr;
+    Self* self_ = nullptr;
 };
 
 }  // namespace engine
