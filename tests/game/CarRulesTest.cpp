@@ -186,6 +186,20 @@ TEST(CarFall, ArenaKillsCountButNobodyGrows) {
     EXPECT_FLOAT_EQ(Body(killer).mass(), 1.f);
 }
 
+TEST(CarFall, AFallingKillerIsRecordedButScoresNothing) {
+    CarFixture f;
+    Car* killer = f.AddCar("killer", {0.f, 0.f, 0.f}, 0.f);
+    Car* victim = f.AddCar("victim", {2.f, 0.f, 0.f}, 0.f);
+    f.StepPhysics(3);
+    killer->carInfoItem = std::make_shared<CarInfoItem>();
+    victim->lastCollisionCar = &killer->node();
+    killer->CarWillExit();   // went over the edge first
+    victim->CarWillExit();
+    EXPECT_EQ(victim->killerCarInfoItem, killer->carInfoItem);
+    EXPECT_EQ(killer->scoreNumber, 0);
+    EXPECT_EQ(killer->carInfoItem->killed(), 0);
+}
+
 TEST(CarFall, MarkerLeavingTheIslandWhileTheCarIsHighDoesNothing) {
     CarFixture f;
     auto* car = f.AddCar("high", {5.f, 0.8f, 0.f}, 90.f);
