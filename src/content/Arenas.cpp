@@ -276,8 +276,8 @@ void BuildFrog(engine::Node& map, const Design& d) {
     spot->SetLocalEulerAngles({0.f, engine::HeadingOf({std::cos(a), 0.f, std::sin(a)}), 0.f});   // +z to the sea
     engine::Node* frog = MeshChild(*spot, "Frog", FrogMesh());
     auto* body = frog->AddComponent<engine::BoxCollider>();
-    body->size = {0.8f, 0.7f, 0.8f};
-    body->center = {0.f, 0.35f, 0.f};
+    body->size = glm::vec3(0.8f, 0.7f, 0.8f) * kFrogScale;
+    body->center = {0.f, 0.35f * kFrogScale, 0.f};
     frog->AddComponent<engine::Animator>()->AddClip({"Idle", FrogCycle, false});
     auto* anim = spot->AddComponent<FrogAnimation>();
     anim->forgObj = frog;

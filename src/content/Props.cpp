@@ -146,6 +146,7 @@ namespace content {
 engine::MeshPtr FrogMesh() {
     static const engine::MeshPtr mesh = [] {
         MeshBuilder m;
+        m.SetTransform(glm::scale(glm::mat4(1.f), glm::vec3(kFrogScale)));   // big enough to spot from the round's camera
         const glm::vec4 green = Colour(0x5CCB3C), dark = Colour(0x3E9A2A), belly = Colour(0xE8F5A0);
         m.Ellipsoid({0.f, 0.3f, 0.f}, {0.36f, 0.28f, 0.42f}, green, 14, 8);
         m.Ellipsoid({0.f, 0.22f, 0.1f}, {0.28f, 0.18f, 0.3f}, belly, 12, 6);

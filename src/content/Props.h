@@ -24,6 +24,7 @@ engine::MeshPtr RingMesh(float outer, float inner, std::uint32_t rgb, float alph
 
 namespace content {
 
-engine::MeshPtr FrogMesh();   // a sitting frog, about 0.9 long, facing +z
+constexpr float kFrogScale = 1.5f;
+engine::MeshPtr FrogMesh();   // a sitting frog, about 0.9 × kFrogScale long, facing +z
 
 }  // namespace content
