@@ -3,11 +3,11 @@
 // frame it bakes the glyphs the canvases will show; in the pass the first
 // root canvas's OnGUI paints every canvas, back to front, into the back of
 // the immediate-mode frame, under the windows that other OnGUIs open (the log
-// console). When the window's renderer runs the pass (its context has a
-// platform back end), the bridge only prepares; otherwise (headless, tests,
-// the drawing check) it runs the pass itself on its own context and hands the
-// draw data to the GL back end when one is installed, so windows can be
-// opened, dragged and pressed in tests exactly as on screen.
+// console). The bridge runs the frame's one pass itself, on its own context,
+// headless and in the game's window alike, and hands the draw data to the GL
+// back end when one is installed, so windows can be opened, dragged and
+// pressed in tests exactly as on screen. (Only if another context with a
+// platform back end ran the frame would the bridge merely prepare.)
 #include <cstdint>
 #include <functional>
 #include <string>

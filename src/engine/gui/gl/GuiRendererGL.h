@@ -1,9 +1,7 @@
 #pragma once
 // The GL back end of the UI: uploads the UI font atlas and the sprites the
-// canvases show, and draws the models shown in panels. When the window's
-// renderer runs the immediate-mode pass (its context has a platform back
-// end), that pass draws the canvases with these textures; otherwise this back
-// end draws the bridge's frame itself, over whatever was drawn before. Needs
+// canvases show, and draws the models shown in panels and the bridge's
+// immediate-mode frame, over whatever was drawn before. Needs
 // a current GL 3.3 core (or GLES 3.0) context; the window owns that context.
 #include <memory>
 #include <string>
