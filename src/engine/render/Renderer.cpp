@@ -972,7 +972,7 @@ void Renderer::Impl::DrawCamera(World& world, Camera& cam, const glm::mat4& ligh
         glUniform1f(quad["uOutline"], it.outline);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, it.texture ? it.texture : white);
-        // 16-bit indices address 16384 vertices: draw from a base vertex offset each time.
+        // The shared index buffer numbers the corners of all 16384 quads (the whole 16-bit range): each item draws from its own first quad on.
         glDrawElements(GL_TRIANGLES, it.quadCount * 6, GL_UNSIGNED_SHORT, reinterpret_cast<void*>(size_t(it.firstQuad) * 6 * sizeof(std::uint16_t)));
         ++stats.drawCalls;
         stats.triangles += it.quadCount * 2;
