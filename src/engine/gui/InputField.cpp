@@ -4,7 +4,9 @@
 
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
+#include "engine/gui/Canvas.h"
 #include "engine/gui/EventSystem.h"
+#include "engine/gui/RectTransform.h"
 #include "engine/gui/Text.h"
 #include "engine/render/FontAtlas.h"
 #include "engine/render/Input.h"
@@ -65,7 +67,11 @@ void InputField::ActivateInputField() {
     focused_ = true;
     textAtFocus_ = text_;
     caret_ = int(DecodeUtf8(text_).size());
-    Input::Of(world()).SetTextInputActive(true);
+    Input& input = Input::Of(world());
+    input.SetTextInputActive(true);
+    const UIRect r = Rect(node()).WorldRect();
+    const glm::vec2 topLeft = UISpaceToScreen({r.x, r.y + r.height});
+    input.SetTextInputRect({topLeft.x, topLeft.y, r.width, r.height});
     EventSystem& es = EventSystem::Of(world());
     if (es.currentSelected() != &node()) es.SetSelected(&node());
     Refresh();

@@ -13,6 +13,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/World.h"
+#include "engine/render/Screen.h"
 
 namespace engine {
 
@@ -83,6 +84,10 @@ public:
     // phone shows its keyboard then); the window reads this every frame.
     void SetTextInputActive(bool active) { textInputActive_ = active; }
     bool textInputActive() const { return textInputActive_; }
+    // Where the focused field is on screen (pixels), so an input method puts
+    // its candidate list beside it instead of in a corner.
+    void SetTextInputRect(const ScreenRect& r) { textInputRect_ = r; }
+    const ScreenRect& textInputRect() const { return textInputRect_; }
 
     void ReleaseAll();                // focus lost: drops queued events; held pointers and keys go up next frame
 
@@ -101,6 +106,7 @@ private:
     std::string composition_;
     glm::vec3 acceleration_{0.f};
     bool textInputActive_ = false;
+    ScreenRect textInputRect_;
 };
 
 }  // namespace engine

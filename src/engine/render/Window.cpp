@@ -173,6 +173,16 @@ void Window::HandleWindowEvent(World& world, int e) {
 
 bool Window::PumpEvents(World& world) {
     Input& in = Input::Of(world);
+    if (in.textInputActive()) {
+        // SDL counts the rectangle in window points.
+        const ScreenRect& r = in.textInputRect();
+        const float k = 1.f / Screen::dpiScale();
+        SDL_Rect rect{int(r.x * k), int(r.y * k), int(r.width * k), int(r.height * k)};
+        if (rect.x != textRect_.x || rect.y != textRect_.y || rect.w != textRect_.w || rect.h != textRect_.h) {
+            textRect_ = {rect.x, rect.y, rect.w, rect.h};
+            SDL_SetTextInputRect(&rect);
+        }
+    }
     if (in.textInputActive() != bool(SDL_IsTextInputActive())) {
         if (in.textInputActive()) SDL_StartTextInput();
         else SDL_StopTextInput();

@@ -61,6 +61,7 @@ private:
     bool quit_ = false;
     bool mouseDown_ = false;
     std::vector<long long> fingers_;        // SDL finger ids; pointer id = index + 1
+    struct { int x = -1, y = -1, w = -1, h = -1; } textRect_;   // last told to SDL, in window points
 };
 
 }  // namespace engine

@@ -50,6 +50,19 @@ TEST(InputField, TypingAndReturnEndTheEditOnceWithTheText) {
     EXPECT_EQ(f.ended.size(), 1u);
 }
 
+// The window tells the input method where the field is, so its candidate
+// list opens beside it.
+TEST(InputField, FocusedItTellsTheInputMethodWhereItIsOnScreen) {
+    Field f;
+    f.finger.Tap("nameInput");
+    const ScreenRect r = Input::Of(f.tw.world).textInputRect();
+    // 300 x 60 at 200 above the centre of the 720 x 1280 screen.
+    EXPECT_NEAR(r.x, 210.f, 0.5f);
+    EXPECT_NEAR(r.y, 410.f, 0.5f);
+    EXPECT_NEAR(r.width, 300.f, 0.5f);
+    EXPECT_NEAR(r.height, 60.f, 0.5f);
+}
+
 TEST(InputField, APressElsewhereEndsTheEditAndAnEmptyTextIsATextToo) {
     Field f;
     f.finger.Tap("nameInput");
