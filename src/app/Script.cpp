@@ -9,6 +9,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
 #include "engine/core/WorldRunner.h"
+#include "engine/gui/EventSystem.h"
 #include "engine/gui/Finger.h"
 #include "engine/gui/Text.h"
 #include "engine/render/Input.h"
@@ -20,6 +21,25 @@
 
 namespace app {
 namespace {
+
+bool Within(const engine::Node* n, const engine::Node* root) {
+    for (; n; n = n->parent())
+        if (n == root) return true;
+    return false;
+}
+
+// What would take a press at the control's centre instead of the control: an
+// open panel over it, say. A person would see the panel; a script that went
+// on would fail lines later, far from the cause. Nothing, when the press
+// reaches the control, a child of it or the panel it sits on.
+const engine::Node* CoveringNode(engine::World& world, const engine::Finger& finger, const std::string& name) {
+    const engine::Node* control = engine::Finger::FindUINode(world, name);
+    const auto point = finger.ScreenPointOf(name);
+    if (!control || !point) return nullptr;
+    const engine::Node* top = engine::EventSystem::Of(world).RaycastTop(world, *point);
+    if (!top || Within(top, control) || Within(control, top)) return nullptr;
+    return top;
+}
 
 const char* StateName(GameState s) {
     switch (s) {
@@ -148,6 +168,8 @@ bool RunScript(const std::string& path, engine::World& world, engine::WorldRunne
             if (!(words >> name)) return fail("tap needs the name of a control");
             // A screen that is about to open gets a moment, as a person would give it.
             runner.RunUntil([&] { return Shown(world, name.c_str()); }, 1.0);
+            if (const engine::Node* cover = CoveringNode(world, finger, name))
+                return fail("the control '" + name + "' is covered by '" + cover->name() + "'");
             if (!finger.Tap(name)) return fail("no control named '" + name + "' is shown");
         } else if (command == "drag") {
             float dx, dy, seconds = 0.2f;

@@ -33,6 +33,7 @@ TEST(Script, BadLinesStopTheScriptNamingTheLine) {
     for (const Case k : {Case{"wait 0.1\n# a comment\n\nfly away\n", "line 4: unknown command 'fly'"},
                          Case{"tap noSuchControl\n", "line 1: no control named 'noSuchControl' is shown"},
                          Case{"waitstate GameStateSleeping\n", "line 1: unknown game state"},
+                         Case{"tap setBtn\nwait 0.5\ntap ArenaPlayAction\n", "line 3: the control 'ArenaPlayAction' is covered by"},
                          Case{"screenshot a.png\n", "line 1: screenshots need a window"}}) {
         ScriptFixture f;
         std::string err, out;
