@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include "engine/core/Node.h"
 #include "engine/gui/Canvas.h"
@@ -11,16 +10,16 @@
 namespace engine {
 
 namespace {
-std::vector<Node*> ActiveChildren(const Node& n) {
-    std::vector<Node*> out;
-    for (auto& c : n.children())
-        if (c->activeSelf()) out.push_back(c.get());
-    return out;
+// Counted, not listed: the layout pass runs every frame.
+int ActiveChildCount(const Node& n) {
+    int count = 0;
+    for (auto& c : n.children()) count += c->activeSelf();
+    return count;
 }
 }  // namespace
 
 int GridLayoutGroup::ColumnCount() const {
-    int count = int(ActiveChildren(node()).size());
+    int count = ActiveChildCount(node());
     int fixed = std::max(1, constraintCount);
     switch (constraint) {
         case Constraint::FixedColumnCount: return fixed;
@@ -33,17 +32,19 @@ int GridLayoutGroup::ColumnCount() const {
 }
 
 void GridLayoutGroup::Arrange() {
-    std::vector<Node*> children = ActiveChildren(node());
-    if (children.empty()) return;
+    if (ActiveChildCount(node()) == 0) return;
     int columns = ColumnCount();
-    for (size_t i = 0; i < children.size(); ++i) {
-        RectTransform& rt = Rect(*children[i]);
-        int col = int(i) % columns, row = int(i) / columns;
+    int i = -1;
+    for (auto& child : node().children()) {
+        if (!child->activeSelf()) continue;
+        ++i;
+        RectTransform& rt = Rect(*child);
+        int col = i % columns, row = i / columns;
         // Cell corners are measured from the parent's top-left corner; the
         // child is anchored there so a resize keeps the grid in place.
         glm::vec2 topLeft{padding.x + col * (cellSize.x + spacing.x), -(padding.z + row * (cellSize.y + spacing.y))};
         if (rt.anchorMin() != glm::vec2(0.f, 1.f) || rt.anchorMax() != glm::vec2(0.f, 1.f)) rt.SetAnchors({0.f, 1.f}, {0.f, 1.f});
-        rt.SetSizeDelta(cellSize);
+        if (rt.sizeDelta() != cellSize) rt.SetSizeDelta(cellSize);   // a write counts as movement
         glm::vec2 p = topLeft + glm::vec2(rt.pivot().x * cellSize.x, -(1.f - rt.pivot().y) * cellSize.y);
         if (rt.anchoredPosition() != p) rt.SetAnchoredPosition(p);
     }

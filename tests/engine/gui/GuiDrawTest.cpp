@@ -13,6 +13,7 @@
 #include "engine/core/Node.h"
 #include "engine/gui/Button.h"
 #include "engine/gui/Font.h"
+#include "engine/gui/GridLayoutGroup.h"
 #include "engine/gui/Image.h"
 #include "engine/gui/Outline.h"
 #include "engine/gui/Text.h"
@@ -167,7 +168,7 @@ TEST(GuiInAWindow, TextsPicturesAndButtonsDrawOverTheSceneOnceAFrame) {
     EXPECT_TRUE(written.empty()) << "files written into the working directory, first " << written.front();
 }
 
-// A lobby-like screen over the scene, once its glyphs and pictures are on the
+// A lobby-like screen with a grid over the scene, once its glyphs and pictures are on the
 // GPU, draws its frames without touching the heap.
 TEST(GuiInAWindow, AScreenInTheSteadyStateAllocatesNothing) {
     std::string why;
@@ -197,6 +198,12 @@ TEST(GuiInAWindow, AScreenInTheSteadyStateAllocatesNothing) {
             l->AddComponent<Outline>();
         }
         // The window's own events come when the display sends them: taken only while warming up.
+        Node* grid = gui_test::MakeElement(*canvas, "Grid", {600, 200}, {0, -500}, false);
+        auto* g = grid->AddComponent<GridLayoutGroup>();
+        g->cellSize = {180, 90};
+        g->constraint = GridLayoutGroup::Constraint::FixedColumnCount;
+        g->constraintCount = 3;
+        for (int i = 0; i < 6; ++i) gui_test::MakeElement(*grid, "Cell", {1, 1});
         auto frames = [&](int n, bool events) {
             for (int i = 0; i < n; ++i) {
                 if (events) window->PumpEvents(tw.world);
