@@ -337,14 +337,8 @@ namespace {
 
 TEST(PlayerCar, WaitingForRevivalShowsTheMarkerAndComesBackWhereItFellWithoutATouch) {
     GameFixture f;
-    f.gm->gameMode = GameModeArena1;
-    f.gm->leftTime = GameConfig::arenaTime;
-    f.gm->SetPlayerLeftLife(2);
-    f.ui->hasReady = true;
-    ASSERT_TRUE(f.RunUntil([&] { return f.gm->gameState == GameStatePlaying; }, 10.0));
-    PlayerCar* p = f.player();
-    p->CarWillExit();
-    ASSERT_TRUE(f.RunUntil([&] { return p->waitingRevive; }, 5.0));
+    PlayerCar* p = f.PlayerAwaitingRevival(2, GameConfig::arenaTime);
+    ASSERT_NE(p, nullptr);
     engine::Node* marker = p->reviveMarkerForTests();
     ASSERT_NE(marker, nullptr);
     EXPECT_FLOAT_EQ(marker->localScale().x, 15.f / 20.f);
@@ -386,14 +380,8 @@ TEST(PlayerCar, KillTipKeepsItsSizeAndFacesTheCameraWhenTheCarHasGrown) {
 // the revival point, but never past the bounds of the island's view.
 TEST(PlayerCar, RevivePanStopsAtTheBoundsButKeepsFollowingTheFinger) {
     GameFixture f;
-    f.gm->gameMode = GameModeArena1;
-    f.gm->leftTime = GameConfig::arenaTime;
-    f.gm->SetPlayerLeftLife(2);
-    f.ui->hasReady = true;
-    ASSERT_TRUE(f.RunUntil([&] { return f.gm->gameState == GameStatePlaying; }, 10.0));
-    PlayerCar* p = f.player();
-    p->CarWillExit();
-    ASSERT_TRUE(f.RunUntil([&] { return p->waitingRevive; }, 5.0));
+    PlayerCar* p = f.PlayerAwaitingRevival(2, GameConfig::arenaTime);
+    ASSERT_NE(p, nullptr);
     engine::Node* cam = &engine::Camera::main()->node();
     cam->SetPosition({18.5f, 40.f, cam->position().z});   // r is 20 on a small island (Ocean scale below 7)
 

@@ -264,4 +264,15 @@ void GameFixture::PressPlay() {
 
 void GameFixture::PressContinue() { ui->hasContinue = true; }
 
+PlayerCar* GameFixture::PlayerAwaitingRevival(int lives, int leftTime) {
+    gm->gameMode = GameModeArena1;
+    gm->leftTime = leftTime;
+    gm->SetPlayerLeftLife(lives);
+    ui->hasReady = true;
+    if (!RunUntil([&] { return gm->gameState == GameStatePlaying; }, 10.0)) return nullptr;
+    PlayerCar* p = player();
+    p->CarWillExit();
+    return RunUntil([&] { return p->waitingRevive; }, 5.0) ? p : nullptr;
+}
+
 }  // namespace game_test

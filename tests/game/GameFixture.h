@@ -73,6 +73,10 @@ struct GameFixture : testing_support::TestWorld {
     void DragTowards(float heading, float pixels = 120.f);
     void PressPlay();                    // what the lobby's play control does
     void PressContinue();                // what the result screens' continue control does
+    // An arena round with the player's lives and time, played until the
+    // player's car has been sent off the island and waits for revival;
+    // nullptr when the round never got there.
+    PlayerCar* PlayerAwaitingRevival(int lives, int leftTime);
 };
 
 }  // namespace game_test

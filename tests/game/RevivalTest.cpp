@@ -71,14 +71,8 @@ TEST(Revival, PointKeepsClearOfEveryOtherCarLiveOrNot) {
 
 TEST(Revival, PointChosenInAdvanceThatLeftTheIslandDropsTheCarAgain) {
     GameFixture f;
-    f.gm->gameMode = GameModeArena1;
-    f.gm->leftTime = GameConfig::arenaTime;
-    f.gm->SetPlayerLeftLife(3);
-    f.ui->hasReady = true;
-    ASSERT_TRUE(f.RunUntil([&] { return f.gm->gameState == GameStatePlaying; }, 10.0));
-    PlayerCar* p = f.player();
-    p->CarWillExit();
-    ASSERT_TRUE(f.RunUntil([&] { return p->waitingRevive; }, 5.0));
+    PlayerCar* p = f.PlayerAwaitingRevival(3, GameConfig::arenaTime);
+    ASSERT_NE(p, nullptr);
     p->revivePosition = {20.f, 0.f, 20.f};   // panned out over the sea
     ASSERT_TRUE(f.RunUntil([&] { return !p->waitingRevive; }, 3.5));
     EXPECT_FALSE(p->willDie) << "live during the drop";
@@ -91,14 +85,8 @@ TEST(Revival, PointChosenInAdvanceThatLeftTheIslandDropsTheCarAgain) {
 
 TEST(Revival, MarkerGoesWithTheArenaWhenTheRoundEndsDuringTheWait) {
     GameFixture f;
-    f.gm->gameMode = GameModeArena1;
-    f.gm->leftTime = 2;
-    f.gm->SetPlayerLeftLife(2);
-    f.ui->hasReady = true;
-    ASSERT_TRUE(f.RunUntil([&] { return f.gm->gameState == GameStatePlaying; }, 10.0));
-    PlayerCar* p = f.player();
-    p->CarWillExit();
-    ASSERT_TRUE(f.RunUntil([&] { return p->waitingRevive; }, 5.0));
+    PlayerCar* p = f.PlayerAwaitingRevival(2, 2);
+    ASSERT_NE(p, nullptr);
     engine::NodeHandle marker = p->reviveMarkerForTests();
     ASSERT_TRUE(marker);
     ASSERT_TRUE(f.RunUntil([&] { return f.gm->gameState == GameStateResult; }, 3.0)) << "time up during the wait";

@@ -156,9 +156,10 @@ TEST(RoundLoop, NextLobbyGreetsANewGradeOnlyAfterAWinThatReachedIt) {
         ASSERT_TRUE(f.RunUntil([&] { return f.gm->gameState == GameStateWaiting; }, 5.0));
         f.Frame();
         EXPECT_EQ(alert->activeInHierarchy(), k.alert) << "won at level " << k.before;
-        if (k.alert)
+        if (k.alert) {
             EXPECT_EQ(alert->Find("Content")->GetComponent<engine::Text>()->text,
                       "You Reached New Ranking Level!\n" + CarLevelItem::GetCarLevel(k.before + 1)->grade);
+        }
     }
 }
 
