@@ -194,7 +194,7 @@ void LocalAdClient::OpenCard() {
     disc(*sand, "CarB", {56.f, 56.f}, {70.f, 60.f}, {1.f, 0.8f, 0.1f, 1.f});
     disc(*sand, "CarC", {56.f, 56.f}, {20.f, -40.f}, {0.6f, 0.35f, 0.95f, 1.f});
     label(*body, "Title", "ARENA MODE", 72, {560.f, 110.f}, {0.f, 330.f}, {1.f, 0.93f, 0.2f, 1.f});
-    label(*body, "Pitch", "60 seconds. Lives to spare.\nMost knock-outs wins!", 36, {540.f, 130.f}, {0.f, -190.f},
+    label(*body, "Pitch", "60 seconds. Lives to spare.\nTop the knock-out board!", 36, {540.f, 130.f}, {0.f, -190.f},
           {1.f, 1.f, 1.f, 1.f});
     label(*body, "Hint", "Tap ARENA in the lobby to play", 28, {540.f, 60.f}, {0.f, -330.f}, {0.85f, 0.95f, 1.f, 1.f});
 
