@@ -13,5 +13,12 @@ function(sd_test name)
   cmake_parse_arguments(T "" "LABEL" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_DEPS} sd_test_support GTest::gtest GTest::gmock GTest::gtest_main)
-  gtest_discover_tests(${name} PROPERTIES LABELS ${T_LABEL} DISCOVERY_TIMEOUT 60)
+  set(env "")
+  # Tests that draw through GL open SDL, which loads D-Bus and the GL driver:
+  # both keep allocations to the end, and the driver is unloaded before the
+  # leak check could even name it. Every other test still checks for leaks.
+  if(CMAKE_BUILD_TYPE STREQUAL "Asan" AND name MATCHES "_gl$")
+    set(env ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+  endif()
+  gtest_discover_tests(${name} PROPERTIES LABELS ${T_LABEL} ${env} DISCOVERY_TIMEOUT 60)
 endfunction()
