@@ -193,6 +193,14 @@ engine::Text* Label(Node& n, const std::string& text, int size, vec4 colour = kW
     return t;
 }
 
+// Names of up to 16 characters in a row's slot: smaller rather than over the
+// next column, and cut with "…" only below the smallest size still read on a phone.
+engine::Text* FitToWidth(engine::Text* t, int minSize) {
+    t->bestFit = true;
+    t->minFontSize = minSize;
+    return t;
+}
+
 // A text that fills its parent.
 engine::Text* Caption(Node& parent, const std::string& text, int size, vec4 colour = kWhite) {
     Node* n = Stretch(parent, "Text");
@@ -354,8 +362,10 @@ void ScoreRow(Node& parent, const std::string& name, float y) {
     Node* row = Place(parent, name, {1.f, 1.f}, {-165.f, y}, {310.f, 64.f});
     Img(*row, "UI/Common/round_bg1");
     // No outline: the player's row writes dark red on its light background.
-    Label(*Place(*row, "Name", {0.f, 0.5f}, {138.f, 0.f}, {240.f, 60.f}), "1.-", 30, kWhite, TextAnchor::MiddleLeft,
-          false);
+    // The name ends short of the two-digit kill count and shrinks to stay there.
+    FitToWidth(Label(*Place(*row, "Name", {0.f, 0.5f}, {131.f, 0.f}, {226.f, 60.f}), "1.-", 30, kWhite,
+                     TextAnchor::MiddleLeft, false),
+               18);
     Label(*Place(*row, "Kill", {1.f, 0.5f}, {-50.f, 0.f}, {60.f, 60.f}), "0", 34, kWhite, TextAnchor::MiddleRight,
           false);
 }
@@ -483,7 +493,8 @@ void BuildReportItem(Node& root) {
     Img(*Stretch(root, "Bg"), kRowSelf);   // the player's row only
     Label(*Place(root, "Rank", {0.f, 0.5f}, {50.f, 0.f}, {80.f, 56.f}), "1", 36);
     Img(*Place(root, "Country", {0.f, 0.5f}, {140.f, 0.f}, {66.f, 44.f}), nullptr);
-    Label(*Place(root, "Name", {0.f, 0.5f}, {330.f, 0.f}, {300.f, 56.f}), "", 34, kWhite, TextAnchor::MiddleLeft);
+    FitToWidth(Label(*Place(root, "Name", {0.f, 0.5f}, {330.f, 0.f}, {300.f, 56.f}), "", 34, kWhite, TextAnchor::MiddleLeft),
+               20);
     Label(*Place(root, "Killed", {1.f, 0.5f}, {-60.f, 0.f}, {90.f, 56.f}), "0", 36);
 }
 

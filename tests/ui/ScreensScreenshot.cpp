@@ -1,5 +1,7 @@
 // Opens a window with one of the game's screens over a plain sky and writes a PNG:
 //   lobby settings arena reward alert readying score arenascore victory result arenaresult revive
+// The arena screens also come with drivers' names at the lobby's limit of 16
+// characters: arenascore-long, arenaresult-long.
 // Run under Xvfb:
 //   xvfb-run -s "-screen 0 1024x1024x24" build/dev/tests/ui/screens_screenshot lobby lobby.png
 // Without a display it says so and exits 0.
@@ -24,7 +26,8 @@
 namespace {
 
 const char* const kModes[] = {"lobby", "settings", "arena", "reward", "alert", "readying", "score",
-                              "arenascore", "victory", "result", "arenaresult", "revive"};
+                              "arenascore", "victory", "result", "arenaresult", "revive",
+                              "arenascore-long", "arenaresult-long"};
 
 void AddCar(const std::string& name, int country, int killed, int second, bool player = false) {
     auto car = std::make_shared<CarInfoItem>();
@@ -36,7 +39,9 @@ void AddCar(const std::string& name, int country, int killed, int second, bool p
     GameManager::Instance->GetReportInfo().push_back(car);
 }
 
-void Show(engine::World& world, engine::WorldRunner& runner, const std::string& mode) {
+void Show(engine::World& world, engine::WorldRunner& runner, std::string mode) {
+    const bool longNames = mode.ends_with("-long");
+    if (longNames) mode.resize(mode.size() - 5);
     CarLevelItem::LoadJson();
     CarInfoItem::LoadJson();
     content::RegisterAll();
@@ -55,12 +60,24 @@ void Show(engine::World& world, engine::WorldRunner& runner, const std::string& 
 
     if (mode == "arenascore" || mode == "arenaresult") {
         gm->gameMode = GameModeArena1;
-        AddCar("Bo", 86, 4, 3);
-        AddCar("Amelia", 44, 3, 5);
-        AddCar("Kenji", 81, 3, 9);
-        AddCar("Lucas", 55, 2, 4);
-        AddCar("Splash", 1, 1, 8, true);
-        AddCar("Mia", 49, 0, 1);
+        if (longNames) {
+            // The widest Latin letters, a name with spaces, the player's own
+            // and a CJK name, all at the limit; the player comes tenth, the longest rank.
+            AddCar("WWWWWWWWWWWWWWWW", 86, 12, 3);
+            AddCar("Bartholomew Wood", 44, 11, 5);
+            AddCar("Alexandrina", 81, 10, 9);
+            AddCar("Konstantinopolis", 55, 9, 4);
+            AddCar("\u5c0f\u6e7e\u98de\u8f66\u738b\u5c0f\u6e7e\u98de\u8f66\u738b\u5c0f\u6e7e\u98de\u8f66\u738b\u738b", 86, 8, 4);
+            for (int i = 0; i < 4; ++i) AddCar("Maximiliana " + std::to_string(1000 + i), 49, 7 - i, 2);
+            AddCar("Splash Champion1", 1, 0, 8, true);
+        } else {
+            AddCar("Bo", 86, 4, 3);
+            AddCar("Amelia", 44, 3, 5);
+            AddCar("Kenji", 81, 3, 9);
+            AddCar("Lucas", 55, 2, 4);
+            AddCar("Splash", 1, 1, 8, true);
+            AddCar("Mia", 49, 0, 1);
+        }
     }
     gm->leftTime = mode == "arenaresult" ? 0 : 37;
 
@@ -86,7 +103,7 @@ int main(int argc, char** argv) {
     const std::string out = argc > 2 ? argv[2] : mode + ".png";
     if (std::find(std::begin(kModes), std::end(kModes), mode) == std::end(kModes)) {
         std::fprintf(stderr, "usage: screens_screenshot lobby|settings|arena|reward|alert|readying|score|arenascore|"
-                             "victory|result|arenaresult|revive [FILE]\n");
+                             "victory|result|arenaresult|revive|arenascore-long|arenaresult-long [FILE]\n");
         return 2;
     }
     ui_test::WindowShot shot;

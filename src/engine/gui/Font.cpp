@@ -28,6 +28,7 @@ Font::Font() : Font(SearchPaths()) {}
 Font::Font(std::vector<std::filesystem::path> searchPaths) : atlas_(std::make_unique<ImFontAtlas>()) {
     steps_.assign(std::begin(kSteps), std::end(kSteps));
     for (char32_t c = 0x20; c < 0x7F; ++c) wanted_.insert(c);   // what a player may type on a Latin keyboard
+    wanted_.insert(U'\u2026');   // the ellipsis a fitted text ends in when cut
     Load(searchPaths);
 }
 

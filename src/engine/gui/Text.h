@@ -2,7 +2,9 @@
 // A text in the element's rectangle: font size in canvas units, colour,
 // alignment inside the rectangle, word wrap at the rectangle's width, and
 // rich-text tags for size, colour and bold (<size=30>…</size>,
-// <color=#ff0000>…</color>, <b>…</b>) when richText is set.
+// <color=#ff0000>…</color>, <b>…</b>) when richText is set. With bestFit a
+// text too wide for its rectangle is drawn on one line at a smaller size,
+// no smaller than minFontSize; what still does not fit there ends in "…".
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,6 +37,8 @@ public:
     bool richText = true;
     bool wrap = true;              // break lines at the rectangle's width
     float lineSpacing = 1.f;
+    bool bestFit = false;          // shrink to the rectangle's width instead of wrapping or running over
+    int minFontSize = 10;          // the smallest size bestFit goes down to
 
     Text();                        // labels let presses through to their control
     ~Text() override;
@@ -46,10 +50,11 @@ public:
     // a player's name with "<" in it shows as typed.
     static std::vector<TextRun> ParseRichText(const std::string& text, float fontSize, const glm::vec4& color);
 
-    // The lines as painted (LayoutText of Runs), laid out again only when the
-    // text, its look, the scale, the width or the font's atlas changed: a
-    // screen that stands still paints without allocating.
-    const std::vector<TextLine>& Lines(const Font& font, float pixelScale, float maxWidth) const;
+    // The lines as painted in a rectangle `width` pixels wide (wrapped or
+    // fitted as the text asks), laid out again only when the text, its look,
+    // the scale, the width or the font's atlas changed: a screen that stands
+    // still paints without allocating.
+    const std::vector<TextLine>& Lines(const Font& font, float pixelScale, float width) const;
 
 private:
     mutable std::unique_ptr<TextLayoutCache> layout_;

@@ -33,6 +33,50 @@ std::vector<std::string> Tokens(const std::string& text) {
     return out;
 }
 
+float Widest(const std::vector<TextLine>& lines) {
+    float w = 0.f;
+    for (const TextLine& l : lines) w = std::max(w, l.width);
+    return w;
+}
+
+bool Fits(float w, float width) { return w <= width + 0.5f; }   // the same slack as wrapping
+
+void PopCodePoint(std::string& s) {
+    while (!s.empty() && (static_cast<unsigned char>(s.back()) & 0xC0) == 0x80) s.pop_back();
+    if (!s.empty()) s.pop_back();
+}
+
+// Cuts the line's end, a character at a time, until it fits with the mark
+// after it; spaces before the mark go too ("Bartholomew…", not "Bartholomew …").
+void Ellipsize(const Font& font, TextLine& line, float width) {
+    if (line.pieces.empty()) return;
+    const std::string mark = font.Has(U'\u2026') ? "\u2026" : "...";
+    TextPiece look = line.pieces.front();
+    while (!line.pieces.empty()) {
+        TextPiece& last = line.pieces.back();
+        if (Fits(line.width + font.Measure(mark, last.pixelSize).x, width)) break;
+        line.width -= last.width;
+        PopCodePoint(last.text);
+        while (!last.text.empty() && last.text.back() == ' ') last.text.pop_back();
+        if (last.text.empty()) {
+            line.pieces.pop_back();
+            continue;
+        }
+        last.width = font.Measure(last.text, last.pixelSize).x;
+        line.width += last.width;
+    }
+    if (line.pieces.empty()) {   // not even one character fits: the mark alone
+        look.text.clear();
+        look.width = 0.f;
+        line.pieces.push_back(look);
+    }
+    TextPiece& last = line.pieces.back();
+    line.width -= last.width;
+    last.text += mark;
+    last.width = font.Measure(last.text, last.pixelSize).x;
+    line.width += last.width;
+}
+
 }  // namespace
 
 std::vector<TextLine> LayoutText(const Font& font, const std::vector<TextRun>& runs, float pixelScale, float maxWidth,
@@ -82,28 +126,57 @@ std::vector<TextLine> LayoutText(const Font& font, const std::vector<TextRun>& r
     return lines;
 }
 
-const std::vector<TextLine>& TextLayoutCache::Get(const Text& t, const Font& font, float pixelScale, float maxWidth) {
+std::vector<TextLine> FitText(const Font& font, const std::vector<TextRun>& runs, float pixelScale, float width,
+                              float fontSize, float minFontSize, float lineSpacing) {
+    std::vector<TextLine> lines = LayoutText(font, runs, pixelScale, 0.f, lineSpacing);
+    float widest = Widest(lines);
+    if (width <= 0.f || fontSize <= 0.f || Fits(widest, width)) return lines;
+    const float smallest = std::clamp(minFontSize, 1.f, fontSize);
+    std::vector<TextRun> scaled = runs;
+    // Widths follow the size but for the glyphs' rounding: start where the
+    // text should just fit and step down while it does not.
+    float size = std::clamp(std::floor(fontSize * width / widest), smallest, fontSize);
+    for (;;) {
+        for (size_t i = 0; i < runs.size(); ++i) scaled[i].fontSize = runs[i].fontSize * size / fontSize;
+        lines = LayoutText(font, scaled, pixelScale, 0.f, lineSpacing);
+        widest = Widest(lines);
+        if (Fits(widest, width) || size <= smallest) break;
+        size = std::max(smallest, size - 1.f);
+    }
+    for (TextLine& l : lines)
+        if (!Fits(l.width, width)) Ellipsize(font, l, width);
+    return lines;
+}
+
+const std::vector<TextLine>& TextLayoutCache::Get(const Text& t, const Font& font, float pixelScale, float width) {
+    // A text that neither wraps nor fits does not care how wide its rectangle is.
+    const float used = t.wrap || t.bestFit ? width : 0.f;
     const bool same = valid_ && text_ == t.text && fontSize_ == t.fontSize && color_ == t.color && richText_ == t.richText &&
-                      lineSpacing_ == t.lineSpacing && pixelScale_ == pixelScale && maxWidth_ == maxWidth && font_ == &font &&
+                      wrap_ == t.wrap && bestFit_ == t.bestFit && minFontSize_ == t.minFontSize &&
+                      lineSpacing_ == t.lineSpacing && pixelScale_ == pixelScale && width_ == used && font_ == &font &&
                       fontVersion_ == font.version();
     if (same) return lines_;
-    lines_ = LayoutText(font, t.Runs(), pixelScale, maxWidth, t.lineSpacing);
+    lines_ = t.bestFit ? FitText(font, t.Runs(), pixelScale, used, float(t.fontSize), float(t.minFontSize), t.lineSpacing)
+                       : LayoutText(font, t.Runs(), pixelScale, used, t.lineSpacing);
     valid_ = true;
     text_ = t.text;
     fontSize_ = t.fontSize;
     color_ = t.color;
     richText_ = t.richText;
+    wrap_ = t.wrap;
+    bestFit_ = t.bestFit;
+    minFontSize_ = t.minFontSize;
     lineSpacing_ = t.lineSpacing;
     pixelScale_ = pixelScale;
-    maxWidth_ = maxWidth;
+    width_ = used;
     font_ = &font;
     fontVersion_ = font.version();
     return lines_;
 }
 
-const std::vector<TextLine>& Text::Lines(const Font& font, float pixelScale, float maxWidth) const {
+const std::vector<TextLine>& Text::Lines(const Font& font, float pixelScale, float width) const {
     if (!layout_) layout_ = std::make_unique<TextLayoutCache>();
-    return layout_->Get(*this, font, pixelScale, maxWidth);
+    return layout_->Get(*this, font, pixelScale, width);
 }
 
 }  // namespace engine

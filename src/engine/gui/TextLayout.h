@@ -31,18 +31,26 @@ struct TextLine {
 std::vector<TextLine> LayoutText(const Font& font, const std::vector<TextRun>& runs, float pixelScale, float maxWidth,
                                  float lineSpacing = 1.f);
 
+// The runs on lines no wider than `width` pixels: the whole text shrunk in
+// proportion, its base size (`fontSize`, in canvas units) down to at most
+// `minFontSize`; lines still too wide there are cut and end in an ellipsis.
+// Lines that fit at full size come back as LayoutText lays them out.
+std::vector<TextLine> FitText(const Font& font, const std::vector<TextRun>& runs, float pixelScale, float width,
+                              float fontSize, float minFontSize, float lineSpacing = 1.f);
+
 // What one Text's lines were laid out from, and the lines.
 class TextLayoutCache {
 public:
-    const std::vector<TextLine>& Get(const Text& text, const Font& font, float pixelScale, float maxWidth);
+    const std::vector<TextLine>& Get(const Text& text, const Font& font, float pixelScale, float width);
 
 private:
     bool valid_ = false;
     std::string text_;
     int fontSize_ = 0;
     glm::vec4 color_{0.f};
-    bool richText_ = false;
-    float lineSpacing_ = 0.f, pixelScale_ = 0.f, maxWidth_ = 0.f;
+    bool richText_ = false, wrap_ = false, bestFit_ = false;
+    int minFontSize_ = 0;
+    float lineSpacing_ = 0.f, pixelScale_ = 0.f, width_ = 0.f;
     const Font* font_ = nullptr;
     unsigned fontVersion_ = 0;
     std::vector<TextLine> lines_;

@@ -81,7 +81,7 @@ void PaintText(const Text& text, ImDrawList& list) {
     UIRect r = rt.rect();
     glm::vec3 bl = text.node().TransformPoint({r.x, r.y, 0.f});
     float width = r.width * scale, height = r.height * scale;
-    const std::vector<TextLine>& lines = text.Lines(font, scale, text.wrap ? width : 0.f);
+    const std::vector<TextLine>& lines = text.Lines(font, scale, width);
     float total = 0.f;
     for (auto& l : lines) total += l.height;
     int a = int(text.alignment);

@@ -195,6 +195,11 @@ TEST(GuiInAWindow, AScreenInTheSteadyStateAllocatesNothing) {
             auto* t = l->AddComponent<Text>();
             t->text = i % 2 ? "<size=30>Level</size> 帧率" : "PLAY";
             t->fontSize = 48;
+            if (i >= 4) {   // fitted: one shrunk, one cut as well
+                t->text = "Konstantinopolis Wood";
+                t->bestFit = true;
+                t->minFontSize = i == 4 ? 10 : 40;
+            }
             l->AddComponent<Outline>();
         }
         // The window's own events come when the display sends them: taken only while warming up.
