@@ -20,7 +20,8 @@
 namespace {
 
 // Rows of an image, an outlined label and a button, stacked down the canvas.
-void BuildRows(engine::World& world, int rows) {
+// Fitted rows put the same names in a slot too narrow for them: shrunk to fit.
+void BuildRows(engine::World& world, int rows, bool fitted = false) {
     engine::Node* canvas = world.CreateNode("Canvas");
     canvas->AddComponent<engine::Canvas>();
     for (int i = 0; i < rows; ++i) {
@@ -35,6 +36,11 @@ void BuildRows(engine::World& world, int rows) {
         auto* t = label->AddComponent<engine::Text>();
         t->text = "Player " + std::to_string(i) + " 王";
         t->fontSize = 30;
+        if (fitted) {
+            engine::Rect(*label).SetSizeDelta({100, 40});
+            t->bestFit = true;
+            t->minFontSize = 10;
+        }
         label->AddComponent<engine::Outline>();
     }
 }
@@ -48,6 +54,18 @@ void RenderUIPaint(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(RenderUIPaint)->Arg(30)->Arg(300);
+
+// Against RenderUIPaint: a still screen of fitted names paints from the kept
+// lines, as plain labels do.
+void RenderUIPaintFitted(benchmark::State& state) {
+    engine::World world;
+    engine::ImGuiBridge::Of(world);
+    BuildRows(world, int(state.range(0)), true);
+    world.Frame(1.f / 60.f);
+    for (auto _ : state) world.Frame(1.f / 60.f);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(RenderUIPaintFitted)->Arg(30)->Arg(300);
 
 void RenderUIHitTest(benchmark::State& state) {
     engine::World world;
