@@ -27,6 +27,15 @@ bool Node::activeInHierarchy() const {
     return true;
 }
 
+bool Node::destroyDueInHierarchy() const {
+    // Drawing asks this of every drawable every frame: most frames destroy
+    // nothing, and then there is no walk up the tree.
+    if (world_ && !world_->destroysDue_) return false;
+    for (const Node* n = this; n; n = n->parent_)
+        if (n->destroyDue_) return true;
+    return false;
+}
+
 void Node::SetActive(bool active) {
     if (activeSelf_ == active) return;
     const bool was = activeInHierarchy();

@@ -36,6 +36,10 @@ public:
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const;            // own flag and every ancestor's
     void SetActive(bool active);               // runs OnEnable/OnDisable when the effective state changes
+    // A destroy due by the end of this frame hides the node from drawing and
+    // hit-testing at once, though it lives on until the frame's last step.
+    bool destroyDue() const { return destroyDue_; }   // this node's own; enough for walks from the top
+    bool destroyDueInHierarchy() const;                // this node's or an ancestor's
 
     // --- hierarchy --------------------------------------------------------
     Node* parent() const { return parent_; }
@@ -135,7 +139,8 @@ private:
     mutable glm::mat4 world_matrix_{1.f};
     mutable bool worldDirty_ = true;
     unsigned version_ = 0;
-    bool pendingDestroy_ = false;
+    bool pendingDestroy_ = false;   // being torn down
+    bool destroyDue_ = false;       // set by World when its destroy falls due; never cleared, the node goes
 };
 
 using NodeHandle = Handle<Node>;

@@ -34,6 +34,7 @@ void World::Frame(float dt) {
     ++frame_;
     deltaTime_ = dt;
     time_ += dt;
+    MarkDueDestroys();   // delays that ran out with this frame's time
     // Systems are walked by index everywhere: one may add another (X::Of) meanwhile.
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->BeginFrame(*this);
 
@@ -88,7 +89,7 @@ void World::Frame(float dt) {
 void World::CallOnGUI() {
     const size_t n = behaviours_.size();
     for (size_t i = 0; i < n; ++i)
-        if (Behaviour* b = behaviours_[i]; b && b->started_ && b->isActiveAndEnabled()) b->OnGUI();
+        if (Behaviour* b = behaviours_[i]; b && b->started_ && b->isActiveAndEnabled() && !b->node().destroyDueInHierarchy()) b->OnGUI();
 }
 
 void World::BroadcastApplicationPause(bool paused) {
@@ -205,7 +206,22 @@ std::unique_ptr<Node> World::DetachRoot(Node* root) {
 
 void World::Destroy(Node* node, float delaySeconds) {
     if (!node) return;
-    pendingDestroy_.push_back({node, nullptr, time_ + delaySeconds});
+    const double at = time_ + delaySeconds;
+    pendingDestroy_.push_back({node, nullptr, at});
+    // Due by this frame's end: from now on nothing draws it, so the frame
+    // that swaps one panel for another never shows both.
+    if (Due(at)) {
+        node->destroyDue_ = true;
+        destroysDue_ = true;
+    }
+}
+
+void World::MarkDueDestroys() {
+    for (const PendingDestroy& p : pendingDestroy_)
+        if (Node* n = p.node.get(); n && Due(p.at)) {
+            n->destroyDue_ = true;
+            destroysDue_ = true;
+        }
 }
 
 void World::Destroy(Behaviour* behaviour) {
@@ -220,7 +236,7 @@ void World::DestroyImmediate(Node* node) {
 void World::CarryOutDestroys() {
     // OnDestroy may ask for more destroys; those already due are carried out too.
     for (;;) {
-        auto isDue = [this](const PendingDestroy& p) { return p.at <= time_ + 1e-9; };
+        auto isDue = [this](const PendingDestroy& p) { return Due(p.at); };
         if (std::none_of(pendingDestroy_.begin(), pendingDestroy_.end(), isDue)) break;
         std::vector<PendingDestroy> due, later;
         for (auto& p : pendingDestroy_) (isDue(p) ? due : later).push_back(std::move(p));
@@ -237,6 +253,7 @@ void World::CarryOutDestroys() {
             }
         }
     }
+    destroysDue_ = false;   // every node that was due is gone
 }
 
 void World::DestroyTree(Node& n) {

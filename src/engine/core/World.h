@@ -3,7 +3,8 @@
 // destroys and the engine systems (physics, navigation, input, drawing) that
 // plug into the frame. The frame order is fixed here, in Frame(), and nowhere
 // else:
-//   0. time advances; systems' BeginFrame (finished navigation builds swap in);
+//   0. time advances (destroys whose delay ran out now count as due);
+//      systems' BeginFrame (finished navigation builds swap in);
 //   1. input events dispatched to UI targets (systems' DispatchInput);
 //   2. fixed steps of 0.02 s caught up from the accumulator (at most
 //      kMaxFixedStepsPerFrame): pending Starts, FixedUpdate of every active
@@ -16,6 +17,10 @@
 //   7. systems' Draw (drawing and the immediate-mode pass that calls OnGUI);
 //   8. pending destroys carried out: last, so everything earlier in the frame
 //      could still reach a node that was destroyed during it.
+// From the moment a node's destroy falls due (a Destroy without delay, or a
+// delay that ran out) until step 8 removes it, drawing, hit-testing and OnGUI
+// pass over it and everything below it (Node::destroyDueInHierarchy): no
+// frame shows a panel together with the one that replaces it.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -116,6 +121,8 @@ private:
     void RunStarts();
     void ResumeRoutines();
     void CarryOutDestroys();
+    void MarkDueDestroys();
+    bool Due(double at) const { return at <= time_ + 1e-9; }
     void DestroyTree(Node& n);
     void DisableTree(Node& n);
     void CompactBehaviours();
@@ -136,6 +143,7 @@ private:
     std::uint64_t frame_ = 0;
     bool inFixedStep_ = false;
     bool holes_ = false;
+    bool destroysDue_ = false;   // some node's destroy is due this frame (Node::destroyDueInHierarchy)
 };
 
 }  // namespace engine

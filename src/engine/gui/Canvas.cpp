@@ -15,7 +15,9 @@ namespace engine {
 namespace {
 
 void CollectRootCanvases(Node& n, std::vector<Canvas*>& out) {
-    if (!n.activeSelf()) return;
+    // A panel on its way out neither draws nor takes presses (the walk comes
+    // from the top, so the node's own flag covers its ancestors').
+    if (!n.activeSelf() || n.destroyDue()) return;
     if (auto* c = n.GetComponent<Canvas>(); c && c->enabled()) {
         out.push_back(c);
         return;

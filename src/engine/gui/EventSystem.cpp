@@ -41,7 +41,7 @@ void Send(Node* n, F&& call) {
 }
 
 void CollectHits(Node& n, const glm::vec2& p, std::vector<Node*>& out) {
-    if (!n.activeSelf()) return;
+    if (!n.activeSelf() || n.destroyDue()) return;
     for (auto& b : n.behaviours())
         if (auto* g = dynamic_cast<Graphic*>(b.get()); g && g->IsHitBy(p, nullptr)) {
             out.push_back(&n);

@@ -150,7 +150,7 @@ void PaintCaret(const InputField& field, ImDrawList& list, double time) {
 }
 
 void PaintTree(Node& n, ImDrawList& list, const TextureResolver& textures) {
-    if (!n.activeSelf()) return;
+    if (!n.activeSelf() || n.destroyDue()) return;
     for (auto& b : n.behaviours()) {
         if (!b->enabled()) continue;
         if (auto* img = dynamic_cast<Image*>(b.get())) PaintImage(*img, list, textures);

@@ -29,6 +29,9 @@
 namespace engine {
 namespace {
 
+// Its node goes at the end of this frame: the frame must not show it any more.
+bool Doomed(const Behaviour& drawable) { return drawable.node().destroyDueInHierarchy(); }
+
 // ---------------------------------------------------------------- shaders --
 // The bodies are shared with the phone build; only the first line differs.
 #ifdef SD_GLES
@@ -722,7 +725,7 @@ glm::mat4 Renderer::Impl::ShadowPass(World& world, Renderer& r) {
     glPolygonOffset(1.5f, 2.f);
     glUseProgram(depth.id);
     for (const MeshRenderer* m : scene.meshes()) {
-        if (!m->castShadow || m->transparent()) continue;
+        if (!m->castShadow || m->transparent() || Doomed(*m)) continue;
         GpuMesh* g = Upload(m->mesh());
         if (!g) continue;
         const glm::mat4 mvp = lightViewProj * m->node().localToWorld();
@@ -782,7 +785,7 @@ void Renderer::Impl::CollectTransparent(World&, Camera& cam, const glm::mat4& vi
 
     for (const ParticleEmitter* e : scene.emitters()) {
         const auto& ps = e->particles();
-        if (ps.empty()) continue;
+        if (ps.empty() || Doomed(*e)) continue;
         // Far particles first inside one emitter too.
         order.clear();
         keys.clear();
@@ -808,7 +811,7 @@ void Renderer::Impl::CollectTransparent(World&, Camera& cam, const glm::mat4& vi
 
     FontAtlas& atlas = FontAtlas::Shared();
     for (const TextMesh3D* t : scene.texts()) {
-        if (t->text.empty()) continue;
+        if (t->text.empty() || Doomed(*t)) continue;
         const glm::vec2 pivot = TextMesh3D::AnchorPivot(t->anchor);
         const glm::vec2 size = atlas.Layout(t->text, pivot.x, t->lineSpacing, glyphs);
         const glm::mat4& m = t->node().localToWorld();
@@ -838,6 +841,7 @@ void Renderer::Impl::CollectTransparent(World&, Camera& cam, const glm::mat4& vi
     }
 
     for (const SpriteRenderer* s : scene.sprites()) {
+        if (Doomed(*s)) continue;
         const glm::vec2 half = s->worldSize() * 0.5f;
         const Node& n = s->node();
         TransparentItem item;
@@ -860,7 +864,7 @@ void Renderer::Impl::CollectTransparent(World&, Camera& cam, const glm::mat4& vi
     }
 
     for (const MeshRenderer* r : scene.meshes()) {
-        if (!r->transparent()) continue;
+        if (!r->transparent() || Doomed(*r)) continue;
         GpuMesh* g = Upload(r->mesh());
         if (!g) continue;
         TransparentItem item;
@@ -901,7 +905,7 @@ void Renderer::Impl::DrawCamera(World& world, Camera& cam, const glm::mat4& ligh
     glUseProgram(mesh.id);
     SetLighting(mesh, world, lightViewProj, hasShadow);
     for (const MeshRenderer* r : scene.meshes())
-        if (!r->transparent()) DrawMesh(*r, viewProj, lightViewProj);
+        if (!r->transparent() && !Doomed(*r)) DrawMesh(*r, viewProj, lightViewProj);
     glFrontFace(GL_CW);
 
     // The sea.
@@ -910,6 +914,7 @@ void Renderer::Impl::DrawCamera(World& world, Camera& cam, const glm::mat4& ligh
         SetLighting(sea, world, lightViewProj, hasShadow);
         glDisable(GL_CULL_FACE);
         for (const SeaSurface* s : scene.seas()) {
+            if (Doomed(*s)) continue;
             EnsureSea(*s);
             glm::vec4 waves[SeaSurface::kWaveCount];
             float amplitude = 0.f;

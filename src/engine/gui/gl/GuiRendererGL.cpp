@@ -196,7 +196,7 @@ void GuiRendererGL::DrawModels(const UIModelView& view) {
     GLint model = glGetUniformLocation(modelProgram_, "uModel"), color = glGetUniformLocation(modelProgram_, "uColor");
     for (MeshRenderer* m : view.meshes()) {
         MeshPtr mesh = m->mesh();
-        if (!mesh || mesh->indices.empty()) continue;
+        if (!mesh || mesh->indices.empty() || m->node().destroyDueInHierarchy()) continue;
         const MeshBuffers* b = BuffersFor(*mesh, mesh);
         glm::vec4 c = m->color;
         glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(m->node().localToWorld()));
