@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,50 @@ TEST(Lifecycle, DestroyHappensAfterTheFrameAndDelayedDestroyAfterItsDelay) {
     EXPECT_EQ(h, nullptr);
     EXPECT_EQ(log.back(), "x.OnDestroy");
     EXPECT_EQ(log[log.size() - 2], "x.OnDisable");
+}
+
+// Drawing must not show a node in the frame that removes it, and must show it
+// in every frame before: the node counts as due exactly from the moment its
+// destroy falls due (at once without a delay, at the start of the frame in
+// which a delay runs out) until it is gone, and so does everything below it.
+TEST(Lifecycle, ANodeCountsAsDueForDestroyFromWhenItFallsDueUntilItIsGone) {
+    testing_support::TestWorld tw;
+    Node* panel = tw.world.CreateNode("panel");
+    Node* label = panel->CreateChild("label");
+    Node* rescued = panel->CreateChild("rescued");
+    Node* other = tw.world.CreateNode("other");
+    tw.Frames(1);
+    const NodeHandle hp = panel, hl = label;
+
+    tw.world.Destroy(panel);
+    EXPECT_TRUE(panel->destroyDue());
+    EXPECT_TRUE(label->destroyDueInHierarchy());
+    EXPECT_FALSE(label->destroyDue()) << "own flag only on the node asked for";
+    EXPECT_FALSE(other->destroyDueInHierarchy());
+    rescued->SetParent(nullptr);   // taken out before the end of the frame: it stays, and shows
+    EXPECT_FALSE(rescued->destroyDueInHierarchy());
+    tw.Frames(1);
+    EXPECT_EQ(hp, nullptr);
+    EXPECT_EQ(hl, nullptr);
+    ASSERT_NE(tw.world.Find("rescued"), nullptr);
+
+    // With a delay: seen from LateUpdate (just before drawing), due only in the last frame.
+    struct Watch : Behaviour {
+        NodeHandle target;
+        std::vector<bool> seen;
+        void LateUpdate() override {
+            if (Node* n = target.get()) seen.push_back(n->destroyDueInHierarchy());
+        }
+    };
+    auto* watch = other->AddComponent<Watch>();
+    watch->target = rescued;
+    tw.world.Destroy(rescued, 0.1f);
+    EXPECT_FALSE(rescued->destroyDue());
+    tw.Seconds(0.2);
+    ASSERT_GE(watch->seen.size(), 5u);
+    EXPECT_TRUE(watch->seen.back());
+    EXPECT_EQ(std::count(watch->seen.begin(), watch->seen.end(), true), 1) << "due in the frame that removes it only";
+    EXPECT_EQ(tw.world.Find("rescued"), nullptr);
 }
 
 TEST(Lifecycle, FixedStepsCatchUpWithABoundAndFindByPathWorks) {

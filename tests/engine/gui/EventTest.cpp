@@ -95,6 +95,27 @@ TEST(EventSystem, APanelOnTopTakesThePressUnlessItsHitTestFilterLetsItThrough) {
     EXPECT_EQ(s.clicks, 2);
 }
 
+// A press in the frame that removes a panel goes to what lies under it: the
+// panel is due to go, though it lives until the end of that frame.
+TEST(EventSystem, APanelOnItsWayOutTakesNoPress) {
+    Scene s;
+    Node* cover = MakeElement(*s.canvas, "cover", {400, 400});
+    Node* overlay = MakeCanvas(s.tw.world, "Overlay");
+    Node* blocker = MakeElement(*overlay, "blocker", {720, 1280});
+    const glm::vec2 at = *s.finger.ScreenPointOf("playBtn");
+    EventSystem& events = EventSystem::Of(s.tw.world);
+    EXPECT_EQ(events.RaycastTop(s.tw.world, at), blocker);
+    s.tw.world.Destroy(overlay);   // a whole canvas
+    EXPECT_EQ(events.RaycastTop(s.tw.world, at), cover);
+    s.tw.world.Destroy(cover);     // an element of a canvas that stays
+    EXPECT_EQ(events.RaycastTop(s.tw.world, at), s.buttonNode);
+    const NodeHandle stillThere = cover;
+    ASSERT_NE(stillThere, nullptr);
+    s.finger.Tap(at);
+    EXPECT_EQ(s.clicks, 1);
+    EXPECT_EQ(stillThere, nullptr);
+}
+
 TEST(EventSystem, SwitchedOffNothingIsPressedAndBackOnItWorksAgain) {
     Scene s;
     Node* esNode = s.tw.world.CreateNode("EventSystem");

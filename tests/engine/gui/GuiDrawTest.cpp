@@ -168,6 +168,92 @@ TEST(GuiInAWindow, TextsPicturesAndButtonsDrawOverTheSceneOnceAFrame) {
     EXPECT_TRUE(written.empty()) << "files written into the working directory, first " << written.front();
 }
 
+// The frame in which one panel replaces another shows only the new one: the
+// old canvas, and an element taken out of a canvas that stays, are still in
+// the tree while that frame draws, but neither is painted nor given OnGUI.
+TEST(GuiInAWindow, TheFrameThatSwapsPanelsShowsOnlyTheNewOne) {
+    std::string why;
+    ASSERT_TRUE(testing_support::EnsureDisplay(why)) << "cannot start a display for the drawing tests: " << why;
+    Window::Options o;
+    o.vsync = false;
+    std::string error;
+    auto window = Window::Open(o, error);
+    ASSERT_TRUE(window) << "cannot open a GL 3.3 window: " << error;
+    const glm::vec3 sky{0.1f, 0.1f, 0.3f}, orange{1.f, 0.5f, 0.f}, green{0.1f, 0.9f, 0.2f}, magenta{0.9f, 0.1f, 0.9f};
+    Picture before, during;
+    ScreenRect board{}, badge{}, keep{}, ready{};
+    int lobbyPasses = 0, lobbyPassesBefore = 0;
+    {
+        testing_support::TestWorld tw;
+        tw.world.AddSystem<Renderer>(*window);
+        GuiRendererGL::Install(tw.world);
+        Node* cam = tw.world.CreateNode("Main Camera");
+        cam->SetTag(Camera::kMainCameraTag);
+        cam->AddComponent<Camera>()->clearColor = {sky, 1.f};
+        Node* lobby = gui_test::MakeCanvas(tw.world, "Lobby");
+        gui_test::MakeElement(*lobby, "Board", {600, 300}, {0, 300})->GetComponent<Image>()->color = {orange, 1.f};
+        struct Tally : Behaviour {
+            int* passes = nullptr;
+            void OnGUI() override { ++*passes; }
+        };
+        lobby->AddComponent<Tally>()->passes = &lobbyPasses;
+        Node* hud = gui_test::MakeCanvas(tw.world, "Hud");
+        Node* badgeNode = gui_test::MakeElement(*hud, "Badge", {200, 100}, {0, -250});
+        badgeNode->GetComponent<Image>()->color = {magenta, 1.f};
+        Node* keepNode = gui_test::MakeElement(*hud, "Keep", {200, 100}, {0, -400});
+
+        // Swaps in Update, as the game's screens do.
+        struct Swap : Behaviour {
+            Node* lobby = nullptr;
+            Node* badge = nullptr;
+            Node* ready = nullptr;
+            bool armed = false;
+            void Update() override {
+                if (!armed) return;
+                armed = false;
+                world().Destroy(lobby);
+                world().Destroy(badge);
+                Node* countdown = gui_test::MakeCanvas(world(), "Countdown");
+                ready = gui_test::MakeElement(*countdown, "Ready", {300, 150}, {0, 0});
+                ready->GetComponent<Image>()->color = {0.1f, 0.9f, 0.2f, 1.f};
+            }
+        };
+        auto* swap = tw.world.CreateNode("Screens")->AddComponent<Swap>();
+        swap->lobby = lobby;
+        swap->badge = badgeNode;
+        auto frame = [&](Picture* shot) {
+            window->PumpEvents(tw.world);
+            tw.Frames(1);
+            if (shot) window->ReadPixels(shot->rgba, shot->width, shot->height);
+            window->Present();
+        };
+        for (int i = 0; i < 3; ++i) frame(nullptr);
+        frame(&before);
+        board = OnScreen(*lobby->Find("Board"));
+        badge = OnScreen(*badgeNode);
+        keep = OnScreen(*keepNode);
+        lobbyPassesBefore = lobbyPasses;
+        const NodeHandle watchLobby = lobby;
+        swap->armed = true;
+        frame(&during);
+        ASSERT_NE(swap->ready, nullptr);
+        ready = OnScreen(*swap->ready);
+        EXPECT_EQ(watchLobby, nullptr) << "the lobby went at the end of the frame";
+        GuiRendererGL::Uninstall(tw.world);
+    }
+    window.reset();
+    auto centre = [](const Picture& p, const ScreenRect& r) { return p.at(int(r.x + r.width / 2), int(r.y + r.height / 2)); };
+    EXPECT_TRUE(Near(centre(before, board), orange));
+    EXPECT_TRUE(Near(centre(before, badge), magenta));
+    const glm::vec3 b = centre(during, board), g = centre(during, badge);
+    EXPECT_TRUE(Near(b, sky)) << "the lobby shows under the new panel: " << b.r << "," << b.g << "," << b.b;
+    EXPECT_TRUE(Near(g, sky)) << "a removed element still shows: " << g.r << "," << g.g << "," << g.b;
+    EXPECT_TRUE(Near(centre(during, ready), green));
+    EXPECT_TRUE(White(centre(during, keep))) << "what stays is painted as before";
+    EXPECT_GT(lobbyPassesBefore, 0);
+    EXPECT_EQ(lobbyPasses, lobbyPassesBefore) << "no OnGUI in the frame that removes it";
+}
+
 // A lobby-like screen with a grid over the scene, once its glyphs and pictures are on the
 // GPU, draws its frames without touching the heap.
 TEST(GuiInAWindow, AScreenInTheSteadyStateAllocatesNothing) {

@@ -216,6 +216,59 @@ TEST_F(RendererTest, ParticlesAndTransparentMeshesBlendOverTheScene) {
     EXPECT_GT(renderer->stats().particles, 0);
 }
 
+// A model destroyed during a frame is not in that frame's picture, whatever
+// draws it (opaque and see-through meshes, shadow, sprite, text, particles),
+// though it is still in the tree while the frame draws.
+TEST_F(RendererTest, ATreeDestroyedDuringAFrameIsNotInThatFramesPicture) {
+    Camera* cam = MainCamera({0, 0, -10}, {0, 0, 0});
+    Lights();
+    Solid("Wall", MeshFactory::Box({40, 40, 1}), {0.1f, 0.2f, 0.9f, 1.f}, {0, 0, 10})->GetComponent<MeshRenderer>()->lit = false;
+    Node* doomed = tw.world.CreateNode("Doomed");
+    Node* box = Solid("Box", MeshFactory::Box({2, 2, 2}), {0.95f, 0.1f, 0.1f, 1.f}, {-3, 2, 0});
+    box->GetComponent<MeshRenderer>()->lit = false;
+    box->SetParent(doomed);
+    Solid("Glass", MeshFactory::Box({2, 2, 0.2f}), {1.f, 0.f, 0.f, 0.5f}, {3, 2, 0})->SetParent(doomed);
+    Node* caption = doomed->CreateChild("Caption");
+    caption->AddComponent<TextMesh3D>()->text = "GONE";
+    auto sprite = std::make_shared<Sprite>();
+    sprite->width = sprite->height = 4;
+    sprite->rgba.assign(4 * 4 * 4, 200);
+    Node* badge = doomed->CreateChild("Badge");
+    badge->SetPosition({0, -2, 0});
+    badge->AddComponent<SpriteRenderer>()->sprite = sprite;
+    auto* confetti = doomed->CreateChild("Confetti")->AddComponent<ParticleEmitter>(ParticleKind::Confetti);
+    confetti->settings.loop = true;
+
+    // Destroys the tree from Update, where the game's screens change.
+    struct DestroyInUpdate : Behaviour {
+        Node* target = nullptr;
+        void Update() override {
+            if (target) world().Destroy(target);
+            target = nullptr;
+        }
+    };
+    auto* destroyer = tw.world.CreateNode("Destroyer")->AddComponent<DestroyInUpdate>();
+    const glm::vec2 boxAt = glm::vec2(cam->WorldToScreenPoint({-3, 2, -1.01f}, Screen::rect()));
+    const Picture before = Render(10);
+    const Renderer::Stats shown = renderer->stats();
+    ASSERT_TRUE(Reddish(before.at(boxAt)));
+    ASSERT_GT(shown.glyphs, 0);
+    ASSERT_GT(shown.particles, 0);
+
+    const NodeHandle handle = doomed;
+    destroyer->target = doomed;
+    const Picture during = Render(1);
+    const Renderer::Stats swapped = renderer->stats();
+    EXPECT_EQ(handle, nullptr) << "gone at the end of the frame";
+    Render(1);
+    const Renderer::Stats after = renderer->stats();
+    EXPECT_TRUE(Bluish(during.at(boxAt))) << "the box still shows in the frame that destroys it";
+    EXPECT_EQ(swapped.glyphs, 0);
+    EXPECT_EQ(swapped.particles, 0);
+    EXPECT_EQ(swapped.drawCalls, after.drawCalls) << "the frame draws what the next one does";
+    EXPECT_LT(swapped.drawCalls, shown.drawCalls);
+}
+
 // Once everything has been uploaded, a frame of the game's look (sea, shadows,
 // a moving car's trail, looping confetti, a name plate, a sprite) draws
 // without touching the heap.
