@@ -17,8 +17,11 @@
 #include "engine/gui/Image.h"
 #include "engine/gui/Outline.h"
 #include "engine/gui/Text.h"
+#include "engine/gui/UIModelView.h"
 #include "engine/gui/gl/GuiRendererGL.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshFactory.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Window.h"
@@ -169,8 +172,9 @@ TEST(GuiInAWindow, TextsPicturesAndButtonsDrawOverTheSceneOnceAFrame) {
 }
 
 // The frame in which one panel replaces another shows only the new one: the
-// old canvas, and an element taken out of a canvas that stays, are still in
-// the tree while that frame draws, but neither is painted nor given OnGUI.
+// old canvas, and an element and a model taken out of a canvas that stays,
+// are still in the tree while that frame draws, but none is painted, and the
+// old canvas gets no OnGUI.
 TEST(GuiInAWindow, TheFrameThatSwapsPanelsShowsOnlyTheNewOne) {
     std::string why;
     ASSERT_TRUE(testing_support::EnsureDisplay(why)) << "cannot start a display for the drawing tests: " << why;
@@ -182,6 +186,7 @@ TEST(GuiInAWindow, TheFrameThatSwapsPanelsShowsOnlyTheNewOne) {
     const glm::vec3 sky{0.1f, 0.1f, 0.3f}, orange{1.f, 0.5f, 0.f}, green{0.1f, 0.9f, 0.2f}, magenta{0.9f, 0.1f, 0.9f};
     Picture before, during;
     ScreenRect board{}, badge{}, keep{}, ready{};
+    glm::vec2 carAt{0.f};
     int lobbyPasses = 0, lobbyPassesBefore = 0;
     {
         testing_support::TestWorld tw;
@@ -201,11 +206,20 @@ TEST(GuiInAWindow, TheFrameThatSwapsPanelsShowsOnlyTheNewOne) {
         Node* badgeNode = gui_test::MakeElement(*hud, "Badge", {200, 100}, {0, -250});
         badgeNode->GetComponent<Image>()->color = {magenta, 1.f};
         Node* keepNode = gui_test::MakeElement(*hud, "Keep", {200, 100}, {0, -400});
+        // A model in a panel that stays (the garage's carousel changing cars).
+        Node* models = gui_test::MakeElement(*hud, "Models", {200, 120}, {0, 540}, false);
+        models->AddComponent<UIModelView>();
+        Node* car = models->CreateChild("OldCar");
+        car->SetLocalPosition({0, 0, -99});
+        car->SetLocalScale(glm::vec3(80.f));
+        car->AddComponent<MeshFilter>()->mesh = MeshFactory::Box({1, 1, 1});
+        car->AddComponent<MeshRenderer>()->color = {0.95f, 0.3f, 0.35f, 1.f};
 
         // Swaps in Update, as the game's screens do.
         struct Swap : Behaviour {
             Node* lobby = nullptr;
             Node* badge = nullptr;
+            Node* car = nullptr;
             Node* ready = nullptr;
             bool armed = false;
             void Update() override {
@@ -213,6 +227,7 @@ TEST(GuiInAWindow, TheFrameThatSwapsPanelsShowsOnlyTheNewOne) {
                 armed = false;
                 world().Destroy(lobby);
                 world().Destroy(badge);
+                world().Destroy(car);
                 Node* countdown = gui_test::MakeCanvas(world(), "Countdown");
                 ready = gui_test::MakeElement(*countdown, "Ready", {300, 150}, {0, 0});
                 ready->GetComponent<Image>()->color = {0.1f, 0.9f, 0.2f, 1.f};
@@ -221,6 +236,7 @@ TEST(GuiInAWindow, TheFrameThatSwapsPanelsShowsOnlyTheNewOne) {
         auto* swap = tw.world.CreateNode("Screens")->AddComponent<Swap>();
         swap->lobby = lobby;
         swap->badge = badgeNode;
+        swap->car = car;
         auto frame = [&](Picture* shot) {
             window->PumpEvents(tw.world);
             tw.Frames(1);
@@ -232,6 +248,7 @@ TEST(GuiInAWindow, TheFrameThatSwapsPanelsShowsOnlyTheNewOne) {
         board = OnScreen(*lobby->Find("Board"));
         badge = OnScreen(*badgeNode);
         keep = OnScreen(*keepNode);
+        carAt = UISpaceToScreen(glm::vec2(car->position()));
         lobbyPassesBefore = lobbyPasses;
         const NodeHandle watchLobby = lobby;
         swap->armed = true;
@@ -245,10 +262,13 @@ TEST(GuiInAWindow, TheFrameThatSwapsPanelsShowsOnlyTheNewOne) {
     auto centre = [](const Picture& p, const ScreenRect& r) { return p.at(int(r.x + r.width / 2), int(r.y + r.height / 2)); };
     EXPECT_TRUE(Near(centre(before, board), orange));
     EXPECT_TRUE(Near(centre(before, badge), magenta));
+    EXPECT_FALSE(Near(before.at(int(carAt.x), int(carAt.y)), sky)) << "the model shows before";
     const glm::vec3 b = centre(during, board), g = centre(during, badge);
     EXPECT_TRUE(Near(b, sky)) << "the lobby shows under the new panel: " << b.r << "," << b.g << "," << b.b;
     EXPECT_TRUE(Near(g, sky)) << "a removed element still shows: " << g.r << "," << g.g << "," << g.b;
     EXPECT_TRUE(Near(centre(during, ready), green));
+    const glm::vec3 c = during.at(int(carAt.x), int(carAt.y));
+    EXPECT_TRUE(Near(c, sky)) << "a removed model still shows: " << c.r << "," << c.g << "," << c.b;
     EXPECT_TRUE(White(centre(during, keep))) << "what stays is painted as before";
     EXPECT_GT(lobbyPassesBefore, 0);
     EXPECT_EQ(lobbyPasses, lobbyPassesBefore) << "no OnGUI in the frame that removes it";
