@@ -95,11 +95,8 @@ TEST(GuiInAWindow, TextsPicturesAndButtonsDrawOverTheSceneOnceAFrame) {
     std::filesystem::current_path(cwd);
     struct Back { std::filesystem::path p; ~Back() { std::filesystem::current_path(p); } } back{previous};
 
-    Window::Options o;
-    o.vsync = false;
-    std::string error;
-    auto window = Window::Open(o, error);
-    ASSERT_TRUE(window) << "cannot open a GL 3.3 window: " << error;
+    auto window = testing_support::OpenDrawingWindow(why);
+    ASSERT_TRUE(window) << why;
     Picture pic;
     int passes = 0;
     glm::vec3 button{0.f}, left{0.f}, right{0.f}, sky{0.f};
@@ -177,12 +174,8 @@ TEST(GuiInAWindow, TextsPicturesAndButtonsDrawOverTheSceneOnceAFrame) {
 // old canvas gets no OnGUI.
 TEST(GuiInAWindow, TheFrameThatSwapsPanelsShowsOnlyTheNewOne) {
     std::string why;
-    ASSERT_TRUE(testing_support::EnsureDisplay(why)) << "cannot start a display for the drawing tests: " << why;
-    Window::Options o;
-    o.vsync = false;
-    std::string error;
-    auto window = Window::Open(o, error);
-    ASSERT_TRUE(window) << "cannot open a GL 3.3 window: " << error;
+    auto window = testing_support::OpenDrawingWindow(why);
+    ASSERT_TRUE(window) << why;
     const glm::vec3 sky{0.1f, 0.1f, 0.3f}, orange{1.f, 0.5f, 0.f}, green{0.1f, 0.9f, 0.2f}, magenta{0.9f, 0.1f, 0.9f};
     Picture before, during;
     ScreenRect board{}, badge{}, keep{}, ready{};
@@ -278,12 +271,8 @@ TEST(GuiInAWindow, TheFrameThatSwapsPanelsShowsOnlyTheNewOne) {
 // GPU, draws its frames without touching the heap.
 TEST(GuiInAWindow, AScreenInTheSteadyStateAllocatesNothing) {
     std::string why;
-    ASSERT_TRUE(testing_support::EnsureDisplay(why)) << "cannot start a display for the drawing tests: " << why;
-    Window::Options o;
-    o.vsync = false;
-    std::string error;
-    auto window = Window::Open(o, error);
-    ASSERT_TRUE(window) << "cannot open a GL 3.3 window: " << error;
+    auto window = testing_support::OpenDrawingWindow(why);
+    ASSERT_TRUE(window) << why;
     std::size_t allocations = 0;
     {
         testing_support::TestWorld tw;

@@ -43,14 +43,8 @@ class RendererTest : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string why;
-        ASSERT_TRUE(testing_support::EnsureDisplay(why)) << "cannot start a display for the drawing tests: " << why;
-        Window::Options o;
-        o.width = 540;
-        o.height = 960;
-        o.vsync = false;
-        std::string error;
-        window = Window::Open(o, error);
-        ASSERT_TRUE(window) << "cannot open a GL 3.3 window: " << error;
+        window = testing_support::OpenDrawingWindow(why);
+        ASSERT_TRUE(window) << why;
         renderer = tw.world.AddSystem<Renderer>(*window);
     }
     void TearDown() override {

@@ -73,4 +73,17 @@ bool EnsureDisplay(std::string& why) {
     return false;
 }
 
+std::unique_ptr<engine::Window> OpenDrawingWindow(std::string& why) {
+    if (!EnsureDisplay(why)) {
+        why = "cannot start a display for the drawing tests: " + why;
+        return nullptr;
+    }
+    engine::Window::Options o;
+    o.vsync = false;
+    std::string error;
+    auto window = engine::Window::Open(o, error);
+    if (!window) why = "cannot open a GL 3.3 window: " + error;
+    return window;
+}
+
 }  // namespace testing_support
