@@ -138,10 +138,7 @@ private:
         if (!myCar || myCar->willDie || myCar->waitingRevive) return;
         const glm::vec3 p = me->position();
         if (world_.time() - current_.startTime > options_.giveUpSeconds) {
-            if (!gaveUp_) std::fprintf(stderr, "autoplay: round %d has gone on for %.0f s; the bot drives into the sea\n",
-                                       current_.round, options_.giveUpSeconds);
-            gaveUp_ = true;
-            DragTowards(*me, engine::HeadingOf({p.x, 0.f, p.z}));
+            GiveUp(*me);
             return;
         }
         engine::Node* victim = nullptr;
@@ -161,6 +158,24 @@ private:
         if (engine::NavSystem::Of(world_).Raycast({p.x, 0.f, p.z}, {ahead.x, 0.f, ahead.z}, hit))
             heading = engine::HeadingOf(-p);
         DragTowards(*me, heading);
+    }
+
+    // Straight out to sea; a car held against something on the way (another
+    // car, a palm) turns further round every two seconds until it gets past.
+    void GiveUp(engine::Node& me) {
+        const glm::vec3 p = me.position();
+        const double now = world_.time();
+        if (!gaveUp_) {
+            std::fprintf(stderr, "autoplay: round %d has gone on for %.0f s; the bot drives into the sea\n", current_.round,
+                         options_.giveUpSeconds);
+            gaveUp_ = true;
+            giveUpTurn_ = 0.f;
+            giveUpCheck_ = {now, p};
+        } else if (now - giveUpCheck_.time >= 2.0) {
+            if (glm::length(p - giveUpCheck_.position) < 1.f) giveUpTurn_ += 50.f;
+            giveUpCheck_ = {now, p};
+        }
+        DragTowards(me, engine::HeadingOf({p.x, 0.f, p.z}) + giveUpTurn_);
     }
 
     void DragTowards(engine::Node& me, float heading) {
@@ -224,6 +239,8 @@ private:
     double nextProgress_ = 0.0;
     bool reported_ = false;
     bool gaveUp_ = false;
+    float giveUpTurn_ = 0.f;
+    struct { double time; glm::vec3 position; } giveUpCheck_{0.0, glm::vec3(0.f)};
 };
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "engine/core/Space.h"
 #include "engine/core/Tween.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "content/Effects.h"
 #include "engine/render/MeshFactory.h"
@@ -148,28 +149,30 @@ ArenaLayout MakeLayout(const Design& d) {
 constexpr float kIslandDepth = 2.f;      // the solid runs from y = -2 to the top at 0
 constexpr float kSeaLevel = -0.6f;
 
-// Props stand on upright boxes: a rounded collider at ground level works as a
-// ramp for a car driven at it, and a car lifted past the island's edge on one
-// would never count as fallen.
+// Props stand on upright capsules whose rounded foot is sunk below the ground:
+// the sides are upright where cars meet them, so nothing works as a ramp (a
+// car lifted past the island's edge would never count as fallen), and round
+// across, so a car driven at one slides round it instead of being pinned.
+engine::CapsuleCollider* UprightPost(engine::Node& n, float radius, float aboveGround) {
+    auto* c = n.AddComponent<engine::CapsuleCollider>();
+    c->radius = radius;
+    c->height = aboveGround + 2.f * radius;
+    c->center = {0.f, aboveGround / 2.f, 0.f};   // from -radius to aboveGround + radius
+    return c;
+}
+
 void AddProp(engine::Node& parent, unsigned kind, int n, glm::vec3 at) {
     engine::Node* prop = nullptr;
-    engine::BoxCollider* c = nullptr;
     if (kind == kPalms) {
         prop = MeshChild(parent, "Palm", PalmMesh());
-        c = prop->AddComponent<engine::BoxCollider>();
-        c->size = {0.5f, 3.f, 0.5f};
-        c->center = {0.1f, 1.5f, 0.f};
+        UprightPost(*prop, 0.25f, 3.f)->center.x = 0.1f;
     } else if (kind == kRocks) {
         prop = MeshChild(parent, "Rock", RockMesh(n));
         prop->SetLocalScale(glm::vec3(1.6f));
-        c = prop->AddComponent<engine::BoxCollider>();
-        c->size = {1.f, 1.2f, 1.f};
-        c->center = {0.f, 0.6f, 0.f};
+        UprightPost(*prop, 0.5f, 1.2f);
     } else {
         prop = MeshChild(parent, "Hut", HutMesh());
-        c = prop->AddComponent<engine::BoxCollider>();
-        c->size = {1.4f, 2.4f, 1.4f};
-        c->center = {0.f, 1.2f, 0.f};
+        UprightPost(*prop, 0.8f, 2.4f);
     }
     prop->SetLocalPosition(at);
     prop->SetLocalEulerAngles({0.f, float(n * 67 % 360), 0.f});
@@ -275,9 +278,7 @@ void BuildFrog(engine::Node& map, const Design& d) {
     spot->SetLocalPosition(OnIsland(d, a, 1.f) - glm::vec3(std::cos(a), 0.f, std::sin(a)) * 0.9f);
     spot->SetLocalEulerAngles({0.f, engine::HeadingOf({std::cos(a), 0.f, std::sin(a)}), 0.f});   // +z to the sea
     engine::Node* frog = MeshChild(*spot, "Frog", FrogMesh());
-    auto* body = frog->AddComponent<engine::BoxCollider>();
-    body->size = glm::vec3(0.8f, 0.7f, 0.8f) * kFrogScale;
-    body->center = {0.f, 0.35f * kFrogScale, 0.f};
+    UprightPost(*frog, 0.4f * kFrogScale, 0.7f * kFrogScale);
     frog->AddComponent<engine::Animator>()->AddClip({"Idle", FrogCycle, false});
     auto* anim = spot->AddComponent<FrogAnimation>();
     anim->forgObj = frog;
