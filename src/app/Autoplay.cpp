@@ -28,6 +28,12 @@ struct RoundRecord {
     int arenaIndex = 0;
     int cars = 0;
     double startTime = 0.0;
+    // Once the bot has given up: how far it turns from straight out to sea,
+    // and where it stood at the last check that it still moves.
+    bool gaveUp = false;
+    float giveUpTurn = 0.f;
+    double checkTime = 0.0;
+    glm::vec3 checkPosition{0.f};
 };
 
 class Bot {
@@ -100,7 +106,6 @@ private:
         }
         current_ = {};
         current_.round = roundsDone_ + 1;
-        gaveUp_ = false;
         current_.arena = gm()->gameMode == GameModeArena1;
         current_.arenaIndex = SaveManager::Instance ? SaveManager::Instance->scenesIndex : 0;
         CarsController* c = gm()->carsControllerForTests();
@@ -165,17 +170,19 @@ private:
     void GiveUp(engine::Node& me) {
         const glm::vec3 p = me.position();
         const double now = world_.time();
-        if (!gaveUp_) {
-            std::fprintf(stderr, "autoplay: round %d has gone on for %.0f s; the bot drives into the sea\n", current_.round,
+        RoundRecord& r = current_;
+        if (!r.gaveUp) {
+            std::fprintf(stderr, "autoplay: round %d has gone on for %.0f s; the bot drives into the sea\n", r.round,
                          options_.giveUpSeconds);
-            gaveUp_ = true;
-            giveUpTurn_ = 0.f;
-            giveUpCheck_ = {now, p};
-        } else if (now - giveUpCheck_.time >= 2.0) {
-            if (glm::length(p - giveUpCheck_.position) < 1.f) giveUpTurn_ += 50.f;
-            giveUpCheck_ = {now, p};
+            r.gaveUp = true;
+            r.checkTime = now;
+            r.checkPosition = p;
+        } else if (now - r.checkTime >= 2.0) {
+            if (glm::length(p - r.checkPosition) < 1.f) r.giveUpTurn += 50.f;
+            r.checkTime = now;
+            r.checkPosition = p;
         }
-        DragTowards(me, engine::HeadingOf({p.x, 0.f, p.z}) + giveUpTurn_);
+        DragTowards(me, engine::HeadingOf({p.x, 0.f, p.z}) + r.giveUpTurn);
     }
 
     void DragTowards(engine::Node& me, float heading) {
@@ -238,9 +245,6 @@ private:
     RoundRecord current_;
     double nextProgress_ = 0.0;
     bool reported_ = false;
-    bool gaveUp_ = false;
-    float giveUpTurn_ = 0.f;
-    struct { double time; glm::vec3 position; } giveUpCheck_{0.0, glm::vec3(0.f)};
 };
 
 }  // namespace

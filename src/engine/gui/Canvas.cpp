@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Node.h"
+#include "engine/core/SmallSort.h"
 #include "engine/core/World.h"
 #include "engine/gui/GridLayoutGroup.h"
 #include "engine/gui/ImGuiBridge.h"
@@ -71,10 +72,8 @@ std::vector<Canvas*> Canvas::RootCanvases(World& world) {
 void Canvas::RootCanvases(World& world, std::vector<Canvas*>& out) {
     out.clear();
     for (auto& root : world.roots()) CollectRootCanvases(*root, out);
-    // Insertion sort: stable like the scene order, and without the buffer
-    // std::stable_sort takes (this runs several times a frame; the list is short).
-    for (size_t i = 1; i < out.size(); ++i)
-        for (size_t j = i; j > 0 && out[j - 1]->sortingOrder > out[j]->sortingOrder; --j) std::swap(out[j - 1], out[j]);
+    // Equal orders keep the scene order; this runs several times a frame.
+    SmallStableSort(out, [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
 }
 
 void Canvas::UpdateLayout(World& world) {

@@ -151,26 +151,14 @@ std::vector<TextLine> FitText(const Font& font, const std::vector<TextRun>& runs
 const std::vector<TextLine>& TextLayoutCache::Get(const Text& t, const Font& font, float pixelScale, float width) {
     // A text that neither wraps nor fits does not care how wide its rectangle is.
     const float used = t.wrap || t.bestFit ? width : 0.f;
-    const bool same = valid_ && text_ == t.text && fontSize_ == t.fontSize && color_ == t.color && richText_ == t.richText &&
-                      wrap_ == t.wrap && bestFit_ == t.bestFit && minFontSize_ == t.minFontSize &&
-                      lineSpacing_ == t.lineSpacing && pixelScale_ == pixelScale && width_ == used && font_ == &font &&
-                      fontVersion_ == font.version();
-    if (same) return lines_;
+    const Look look{t.fontSize, t.color, t.richText, t.wrap, t.bestFit, t.minFontSize,
+                    t.lineSpacing, pixelScale, used, &font, font.version()};
+    if (valid_ && look == look_ && text_ == t.text) return lines_;
     lines_ = t.bestFit ? FitText(font, t.Runs(), pixelScale, used, float(t.fontSize), float(t.minFontSize), t.lineSpacing)
                        : LayoutText(font, t.Runs(), pixelScale, used, t.lineSpacing);
     valid_ = true;
     text_ = t.text;
-    fontSize_ = t.fontSize;
-    color_ = t.color;
-    richText_ = t.richText;
-    wrap_ = t.wrap;
-    bestFit_ = t.bestFit;
-    minFontSize_ = t.minFontSize;
-    lineSpacing_ = t.lineSpacing;
-    pixelScale_ = pixelScale;
-    width_ = used;
-    font_ = &font;
-    fontVersion_ = font.version();
+    look_ = look;
     return lines_;
 }
 

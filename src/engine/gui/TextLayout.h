@@ -44,15 +44,21 @@ public:
     const std::vector<TextLine>& Get(const Text& text, const Font& font, float pixelScale, float width);
 
 private:
+    // Everything but the text itself: small, so it is compared by value each
+    // frame; the text is compared in place, never copied unless it changed.
+    struct Look {
+        int fontSize = 0;
+        glm::vec4 color{0.f};
+        bool richText = false, wrap = false, bestFit = false;
+        int minFontSize = 0;
+        float lineSpacing = 0.f, pixelScale = 0.f, width = 0.f;
+        const Font* font = nullptr;
+        unsigned fontVersion = 0;
+        bool operator==(const Look&) const = default;
+    };
     bool valid_ = false;
     std::string text_;
-    int fontSize_ = 0;
-    glm::vec4 color_{0.f};
-    bool richText_ = false, wrap_ = false, bestFit_ = false;
-    int minFontSize_ = 0;
-    float lineSpacing_ = 0.f, pixelScale_ = 0.f, width_ = 0.f;
-    const Font* font_ = nullptr;
-    unsigned fontVersion_ = 0;
+    Look look_;
     std::vector<TextLine> lines_;
 };
 

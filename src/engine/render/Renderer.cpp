@@ -16,6 +16,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/core/SmallSort.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FontAtlas.h"
 #include "engine/render/Lights.h"
@@ -1012,9 +1013,8 @@ void Renderer::Draw(World& world) {
     m.cameras.clear();
     for (Camera* c : Camera::allCameras())
         if (c->node().world() == &world) m.cameras.push_back(c);
-    // Insertion sort: stable like the order cameras were enabled in, and free of the buffer std::stable_sort may allocate.
-    for (size_t i = 1; i < m.cameras.size(); ++i)
-        for (size_t j = i; j > 0 && m.cameras[j - 1]->depth > m.cameras[j]->depth; --j) std::swap(m.cameras[j - 1], m.cameras[j]);
+    // Equal depths keep the order the cameras were enabled in.
+    SmallStableSort(m.cameras, [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
 
     glFrontFace(GL_CW);   // outward faces turn clockwise on screen in the left-handed view
     glViewport(0, 0, Screen::width(), Screen::height());
