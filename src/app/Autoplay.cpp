@@ -254,12 +254,4 @@ bool RunAutoplay(engine::World& world, engine::WorldRunner& runner, const Autopl
     return bot.Run();
 }
 
-bool ParseAutoplayMode(const std::string& text, AutoplayMode& mode) {
-    if (text == "normal") mode = AutoplayMode::Normal;
-    else if (text == "arena") mode = AutoplayMode::Arena;
-    else if (text == "mixed") mode = AutoplayMode::Mixed;
-    else return false;
-    return true;
-}
-
 }  // namespace app

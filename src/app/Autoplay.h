@@ -30,6 +30,4 @@ struct AutoplayOptions {
 // to out, progress goes to standard error. False when the game got stuck.
 bool RunAutoplay(engine::World& world, engine::WorldRunner& runner, const AutoplayOptions& options, std::FILE* out);
 
-bool ParseAutoplayMode(const std::string& text, AutoplayMode& mode);
-
 }  // namespace app

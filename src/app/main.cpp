@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/Autoplay.h"
+#include "app/Options.h"
 #include "app/Script.h"
 #include "content/Content.h"
 #include "content/DebugPanel.h"
@@ -36,67 +37,8 @@ namespace engine { class Window; }
 #endif
 
 namespace {
-struct Options {
-    bool headless = false;
-    double seconds = 3.0;
-    bool secondsGiven = false;   // a window runs until closed unless told otherwise
-    std::string screenshot;
-    int frames = 30;
-    unsigned long long seed = 0;
-    bool seeded = false;
-    std::string dataDir;
-    bool debugPanel = false;     // the testers' panel, opened by its corner control
-    bool autoplay = false;
-    app::AutoplayOptions play;
-    bool fast = false;           // frames back to back; the wall clock follows simulated time
-    std::string script;
-};
+using app::Options;
 
-void Usage() {
-    std::puts("usage: splashderby [--headless] [--seconds S] [--seed N] [--data-dir DIR] [--debug-panel]\n"
-              "                   [--screenshot FILE.png [--frames N]]\n"
-              "                   [--autoplay [--rounds N] [--mode normal|arena|mixed] [--fast]]\n"
-              "                   [--script FILE]");
-}
-
-bool Parse(int argc, char** argv, Options& o) {
-    for (int i = 1; i < argc; ++i) {
-        std::string_view a = argv[i];
-        auto value = [&](const char* name) -> const char* {
-            if (i + 1 >= argc) { std::fprintf(stderr, "splashderby: %s needs a value\n", name); return nullptr; }
-            return argv[++i];
-        };
-        if (a == "--headless") o.headless = true;
-        else if (a == "--seconds") { auto v = value("--seconds"); if (!v) return false; o.seconds = std::atof(v); o.secondsGiven = true; }
-        else if (a == "--screenshot") { auto v = value("--screenshot"); if (!v) return false; o.screenshot = v; }
-        else if (a == "--frames") {
-            auto v = value("--frames");
-            if (!v) return false;
-            o.frames = std::atoi(v);
-            if (o.frames < 1) { std::fprintf(stderr, "splashderby: --frames needs a whole number of at least 1\n"); return false; }
-        }
-        else if (a == "--seed") { auto v = value("--seed"); if (!v) return false; o.seed = std::strtoull(v, nullptr, 10); o.seeded = true; }
-        else if (a == "--data-dir") { auto v = value("--data-dir"); if (!v) return false; o.dataDir = v; }
-        else if (a == "--debug-panel") o.debugPanel = true;
-        else if (a == "--autoplay") o.autoplay = true;
-        else if (a == "--fast") o.fast = true;
-        else if (a == "--rounds") {
-            auto v = value("--rounds");
-            if (!v) return false;
-            o.play.rounds = std::atoi(v);
-            if (o.play.rounds < 1) { std::fprintf(stderr, "splashderby: --rounds needs a whole number of at least 1\n"); return false; }
-        }
-        else if (a == "--mode") {
-            auto v = value("--mode");
-            if (!v) return false;
-            if (!app::ParseAutoplayMode(v, o.play.mode)) { std::fprintf(stderr, "splashderby: --mode is normal, arena or mixed, not %s\n", v); return false; }
-        }
-        else if (a == "--script") { auto v = value("--script"); if (!v) return false; o.script = v; }
-        else if (a == "--help" || a == "-h") { Usage(); std::exit(0); }
-        else { std::fprintf(stderr, "splashderby: unknown option %s\n", argv[i]); Usage(); return false; }
-    }
-    return true;
-}
 #ifndef SD_HEADLESS_ONLY
 // Renders a fixed number of frames at the fixed frame time, so the same
 // command gives the same picture, and writes the last one.
@@ -200,7 +142,8 @@ int RunDriven(engine::World& world, [[maybe_unused]] engine::Window* window, con
 
 int main(int argc, char** argv) {
     Options opt;
-    if (!Parse(argc, argv, opt)) return 2;
+    if (const app::ParseOutcome parsed = app::ParseCommandLine(argc, argv, opt, stdout, stderr); !parsed.run)
+        return parsed.status;
     if (!opt.dataDir.empty()) engine::SetDataDirectory(opt.dataDir);
     engine::Random::Seed(opt.seeded ? opt.seed : std::random_device{}());
     engine::PreferenceStore::OpenShared(engine::DataDirectory());

@@ -29,9 +29,19 @@ protected:
         std::string error;
         window = Window::Open(o, error);
         ASSERT_TRUE(window) << "cannot open a GL 3.3 window: " << error;
-        // The display's own events about the new window (shown, exposed, focus) come first.
-        for (int i = 0; i < 5; ++i) {
+        // The display's own events about the new window (shown, exposed, focus)
+        // come first; on a loaded machine they arrive late, and a late focus
+        // change would release the pointers a test is about to push. Wait for
+        // the focus and then for a quiet queue.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        int quiet = 0;
+        while (std::chrono::steady_clock::now() < deadline) {
+            SDL_PumpEvents();
+            const bool pending = SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
             window->PumpEvents(tw.world);
+            const bool focused = (SDL_GetWindowFlags(window->sdlWindow()) & SDL_WINDOW_INPUT_FOCUS) != 0;
+            quiet = pending || !focused ? 0 : quiet + 1;
+            if (quiet >= 5) break;
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         tw.Frames(1);
