@@ -1,6 +1,8 @@
 #include "app/Autoplay.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "ads/LocalAdClient.h"
@@ -208,7 +210,7 @@ private:
     }
 
     bool InResult() {
-        if (!reported_) Report();
+        if (!reported_ && !Report()) return false;
         if (!runner_.RunUntil([this] { return Shown(world_, "continueBtn") || gm()->gameState != GameStateResult; }, 10.0)) {
             std::fprintf(stderr, "autoplay: the result screen shows no continue control\n");
             return false;
@@ -222,18 +224,25 @@ private:
         return true;
     }
 
-    void Report() {
+    // False when the line could not be written (a full disk, a closed pipe):
+    // a run whose results are lost must not look like a success.
+    bool Report() {
         reported_ = true;
         ++roundsDone_;
         const SaveManager* save = SaveManager::Instance;
-        std::fprintf(out_,
+        const int written = std::fprintf(out_,
                      "{\"round\":%d,\"mode\":\"%s\",\"arena\":%d,\"won\":%s,\"rank\":%d,\"kills\":%d,\"seconds\":%.1f,"
                      "\"cars\":%d,\"level\":%d,\"coins\":%d}\n",
                      current_.round, current_.arena ? "arena" : "normal", current_.arenaIndex,
                      gm()->Victory() ? "true" : "false", gm()->GetRank(), gm()->GetKillNum(),
                      world_.time() - current_.startTime, current_.cars, save ? save->playerLevel : 0,
                      save ? save->coinCount : 0);
-        std::fflush(out_);
+        if (written < 0 || std::fflush(out_) != 0) {
+            std::fprintf(stderr, "autoplay: cannot write the result of round %d: %s\n", current_.round,
+                         std::strerror(errno));
+            return false;
+        }
+        return true;
     }
 
     engine::World& world_;

@@ -3,8 +3,10 @@
 // is splashderby_headless, which has no window code at all and so links
 // neither SDL's video nor GL: a server or a build machine needs no display
 // libraries to run the game.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <chrono>
 #include <random>
@@ -203,5 +205,11 @@ int main(int argc, char** argv) {
     window.reset();
 #endif
     engine::PreferenceStore::CloseShared();
+    // Whatever went to standard output (round results, state lines) must have
+    // arrived: lost output is a failed run, not a quiet success.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "splashderby: cannot write to standard output: %s\n", std::strerror(errno));
+        if (rc == 0) rc = 1;
+    }
     return rc;
 }

@@ -8,6 +8,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/PreferenceStore.h"
+#include "engine/core/Utf8.h"
 
 SaveManager* SaveManager::Instance = nullptr;
 
@@ -52,7 +53,7 @@ void SaveManager::Awake() {
     // The reading order is part of the stored format's contract: keep it.
     playerSkin = Store().GetInt("palyerCarSkin", playerSkin);
     playerLevel = Store().GetInt("playerCarLevel", playerLevel);
-    playerName = Store().GetString("playerName", playerName);
+    playerName = engine::ToValidUtf8(Store().GetString("playerName", playerName));   // shown and printed: never malformed
     disableShake = Store().GetInt("disableShake", disableShake ? 1 : 0) == 1;
     scenesIndex = Store().GetInt("scenesIndex", scenesIndex);
     // A negative index would later select outside the arena list, just like a too large one.
@@ -87,8 +88,8 @@ void SaveManager::SavePlayerLevel(int value) {
 }
 
 void SaveManager::SavePlayerName(const std::string& value) {
-    playerName = value;
-    Store().SetString("playerName", value);
+    playerName = engine::ToValidUtf8(value);
+    Store().SetString("playerName", playerName);
 }
 
 void SaveManager::SaveShake(bool value) {

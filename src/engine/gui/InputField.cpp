@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Node.h"
+#include "engine/core/Utf8.h"
 #include "engine/core/World.h"
 #include "engine/gui/Canvas.h"
 #include "engine/gui/EventSystem.h"
@@ -15,34 +16,18 @@ namespace engine {
 
 std::vector<char32_t> DecodeUtf8(const std::string& s) {
     std::vector<std::uint32_t> cps;
-    DecodeUtf8(std::string_view(s), cps);   // the font atlas's decoder: one reading of UTF-8 in the engine
+    DecodeUtf8(std::string_view(s), cps);   // engine/core/Utf8: one reading of UTF-8 in the engine
     return {cps.begin(), cps.end()};
 }
 
 std::string EncodeUtf8(const std::vector<char32_t>& cps) {
     std::string out;
-    for (char32_t cp : cps) {
-        if (cp < 0x80) {
-            out += char(cp);
-        } else if (cp < 0x800) {
-            out += char(0xC0 | (cp >> 6));
-            out += char(0x80 | (cp & 0x3F));
-        } else if (cp < 0x10000) {
-            out += char(0xE0 | (cp >> 12));
-            out += char(0x80 | ((cp >> 6) & 0x3F));
-            out += char(0x80 | (cp & 0x3F));
-        } else {
-            out += char(0xF0 | (cp >> 18));
-            out += char(0x80 | ((cp >> 12) & 0x3F));
-            out += char(0x80 | ((cp >> 6) & 0x3F));
-            out += char(0x80 | (cp & 0x3F));
-        }
-    }
+    for (char32_t cp : cps) AppendUtf8(out, cp);
     return out;
 }
 
 void InputField::SetText(std::string text) {
-    text_ = std::move(text);
+    text_ = ToValidUtf8(text);
     if (characterLimit > 0) {
         auto cps = DecodeUtf8(text_);
         if (int(cps.size()) > characterLimit) {
@@ -92,6 +77,7 @@ void InputField::EndEdit(bool restore) {
     composition_.clear();
     if (restore && text_ != textAtFocus_) {
         text_ = textAtFocus_;
+        caret_ = std::min(caret_, int(DecodeUtf8(text_).size()));   // the restored text may be shorter
         onValueChanged.Invoke(text_);
     }
     if (node().world()) {

@@ -10,31 +10,8 @@
 
 namespace engine {
 namespace {
-constexpr std::uint32_t kReplacement = 0xFFFD;
 constexpr std::uint32_t kMaxCodepoint = 0xFFFF;   // the atlas keys glyphs by 16-bit characters
 }  // namespace
-
-void DecodeUtf8(std::string_view s, std::vector<std::uint32_t>& out) {
-    out.clear();
-    for (size_t i = 0; i < s.size();) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        int extra = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : -1;
-        std::uint32_t cp = extra == 0 ? c : extra == 1 ? (c & 0x1Fu) : extra == 2 ? (c & 0x0Fu) : (c & 0x07u);
-        bool ok = extra >= 0 && i + size_t(extra) < s.size();
-        for (int k = 1; ok && k <= extra; ++k) {
-            const auto d = static_cast<unsigned char>(s[i + size_t(k)]);
-            ok = (d & 0xC0) == 0x80;
-            cp = (cp << 6) | (d & 0x3Fu);
-        }
-        if (!ok) {
-            out.push_back(kReplacement);
-            ++i;
-            continue;
-        }
-        out.push_back(cp);
-        i += size_t(extra) + 1;
-    }
-}
 
 FontAtlas& FontAtlas::Shared() {
     static FontAtlas shared([] {

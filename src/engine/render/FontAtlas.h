@@ -14,6 +14,8 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/Utf8.h"   // DecodeUtf8, which the atlas's users share
+
 struct ImFontAtlas;
 struct ImFont;
 
@@ -71,8 +73,5 @@ private:
     std::vector<std::uint32_t> lineStarts_;  // layout scratch, reused
     std::vector<float> lineWidths_;
 };
-
-// UTF-8 to code points; malformed bytes become U+FFFD.
-void DecodeUtf8(std::string_view utf8, std::vector<std::uint32_t>& out);
 
 }  // namespace engine

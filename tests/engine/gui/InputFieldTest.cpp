@@ -5,6 +5,7 @@
 
 #include "support/TestWorld.h"
 #include "UITestSupport.h"
+#include "engine/core/Utf8.h"
 #include "engine/gui/EventSystem.h"
 #include "engine/gui/Finger.h"
 #include "engine/gui/InputField.h"
@@ -98,4 +99,26 @@ TEST(InputField, TheCharacterLimitCountsLettersNotBytes) {
     f.finger.Type("<b>");
     EXPECT_EQ(f.label->text, "Bob王<b>");
     EXPECT_FALSE(f.label->richText);
+}
+
+TEST(InputField, EscapeRestoresTheTextAndKeepsTheCaretInsideIt) {
+    Field f;
+    f.finger.Tap("nameInput");
+    f.finger.Type("bybyby");
+    ASSERT_EQ(f.field->caretPosition(), 9);
+    f.finger.PressKey(Key::Escape);
+    EXPECT_EQ(f.field->text(), "Bob");
+    EXPECT_EQ(f.field->caretPosition(), 3);
+}
+
+// Malformed text from an input method or a store never reaches the field as
+// it came: each malformed part is one replacement mark.
+TEST(InputField, MalformedUtf8BecomesReplacementMarksTypedOrSet) {
+    Field f;
+    f.finger.Tap("nameInput");
+    f.finger.Type("\xED\xA0\x80" "a" "\xC0\xAF" "\xF4\x90\x80\x80");   // surrogate, overlong '/', past U+10FFFF
+    EXPECT_EQ(f.field->text(), "Bob" "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD" "a" "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");
+    EXPECT_TRUE(IsValidUtf8(f.field->text()));
+    f.field->SetText("x\xFFy");
+    EXPECT_EQ(f.field->text(), "x\xEF\xBF\xBDy");
 }
