@@ -206,10 +206,11 @@ int main(int argc, char** argv) {
 #endif
     engine::PreferenceStore::CloseShared();
     // Whatever went to standard output (round results, state lines) must have
-    // arrived: lost output is a failed run, not a quiet success.
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    // arrived: lost output is a failed run, not a quiet success. (A driver
+    // that failed to write has said so already.)
+    if (rc == 0 && (std::fflush(stdout) != 0 || std::ferror(stdout))) {
         std::fprintf(stderr, "splashderby: cannot write to standard output: %s\n", std::strerror(errno));
-        if (rc == 0) rc = 1;
+        rc = 1;
     }
     return rc;
 }
