@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the game needs, and only those that are missing.
+# Installs the Debian packages the game needs, and only those that are missing;
+# packages named as arguments (scripts/package.sh names its tools) are added.
 set -euo pipefail
 
 PACKAGES=(
@@ -8,6 +9,8 @@ PACKAGES=(
   nlohmann-json3-dev libsqlite3-dev fonts-wqy-microhei
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri
+  desktop-file-utils appstream
+  "$@"
 )
 
 missing=()

@@ -1,5 +1,6 @@
 #include "app/Options.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -154,6 +155,35 @@ void PrintUsage(std::FILE* out) {
         std::fprintf(out, "  %-22s %s", left.c_str(), option.help);
         if (*option.defaultText) std::fprintf(out, " (default: %s)", option.defaultText);
         std::fputc('\n', out);
+    }
+}
+
+// Manual page markup: a hyphen is written \- so that it stays a hyphen, and
+// the help's phrase becomes a sentence.
+static std::string Roff(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '-') out += "\\-";
+        else if (c == '\\') out += "\\e";
+        else out += c;
+    }
+    return out;
+}
+
+void PrintManOptions(std::FILE* out) {
+    const char* group = "";
+    for (const Option& option : kOptions) {
+        if (std::strcmp(group, option.group) != 0) {
+            group = option.group;
+            std::fprintf(out, ".SS %c%s\n", group[0] - 'a' + 'A', group + 1);
+        }
+        std::fprintf(out, ".TP\n\\fB%s\\fR", Roff(option.name).c_str());
+        if (option.value) std::fprintf(out, " \\fI%s\\fR", Roff(option.value).c_str());
+        std::string help = Roff(option.help);
+        help[0] = char(std::toupper(static_cast<unsigned char>(help[0])));
+        std::fprintf(out, "\n%s", help.c_str());
+        if (*option.defaultText) std::fprintf(out, " (default: %s)", Roff(option.defaultText).c_str());
+        std::fprintf(out, ".\n");
     }
 }
 

@@ -39,6 +39,7 @@ struct ParseOutcome {
 ParseOutcome ParseCommandLine(int argc, const char* const* argv, Options& options, std::FILE* out, std::FILE* err);
 
 void PrintUsage(std::FILE* out);
+void PrintManOptions(std::FILE* out);   // the same list as manual page markup, one section a group
 
 // "splashderby 1.0.0 (commit abc1234)", or without the commit outside a checkout.
 std::string VersionText();
