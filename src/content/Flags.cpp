@@ -10,7 +10,6 @@
 namespace content {
 namespace {
 
-constexpr int kFlagW = 96, kFlagH = 64;
 constexpr float W = 1.5f;   // canvas width in units (height is 1)
 
 constexpr Rgba kWhite = Hex(0xFFFFFF), kBlack = Hex(0x111111), kRed = Hex(0xD52B1E), kYellow = Hex(0xFCD116);
@@ -299,7 +298,7 @@ const std::vector<int>& FlagCodes() {
 }
 
 PixelCanvas DrawFlag(int callingCode) {
-    PixelCanvas c(kFlagW, kFlagH);
+    PixelCanvas c(kFlagWidth, kFlagHeight);
     auto it = Painters().find(callingCode);
     if (it != Painters().end()) it->second(c);
     return c;

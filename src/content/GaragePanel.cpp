@@ -94,22 +94,18 @@ engine::Button* Control(Node& parent, const std::string& name, vec2 anchor, vec2
 }
 
 // Images stretch without slicing, so each is drawn at the aspect it is shown at.
-engine::SpritePtr CardSprite() {
-    PixelCanvas c(340, 530);
+void CardSprite(PixelCanvas& c) {
     const float a = c.aspect();
     c.RoundedRect({0.f, 0.f}, {a, 1.f}, 0.07f, Hex(0xBFD4FF));
     c.RoundedRect({0.012f, 0.012f}, {a - 0.012f, 0.988f}, 0.06f, Hex(0xFFFFFF));
-    return c.ToSprite(kCard);
 }
 
-engine::SpritePtr StageSprite() {
-    PixelCanvas c(236, 160);
+void StageSprite(PixelCanvas& c) {
     const float a = c.aspect();
     // The cars stand a little above the middle: the floor and its spot are drawn there.
     c.RoundedRect({0.f, 0.f}, {a, 1.f}, 0.14f, Hex(0x8FD3FF));
     c.RoundedRect({0.f, 0.42f}, {a, 1.f}, 0.14f, Hex(0x5BB3F5));
     c.Ellipse({a * 0.5f, 0.47f}, {a * 0.26f, 0.09f}, Hex(0xFFFFFF, 120));
-    return c.ToSprite(kStage);
 }
 
 void BuildGarage(Node& root, UIManager& manager) {
@@ -166,8 +162,9 @@ void BuildGarage(Node& root, UIManager& manager) {
 }  // namespace
 
 void RegisterGaragePanel() {
-    if (engine::Resources::LoadSprite(kStage)) return;   // drawn once per run
-    for (const engine::SpritePtr& s : {CardSprite(), StageSprite()}) engine::Resources::RegisterSprite(s->path, s);
+    if (engine::Resources::LoadSprite(kStage)) return;   // registered once per run
+    engine::Resources::RegisterSprite(kCard, LazySprite(kCard, 340, 530, CardSprite));
+    engine::Resources::RegisterSprite(kStage, LazySprite(kStage, 236, 160, StageSprite));
 }
 
 Node* SetUpGarage(UIManager& ui, Node& parent) {

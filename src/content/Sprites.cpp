@@ -52,45 +52,37 @@ std::vector<glm::vec2> Silhouette(int icon, float r) {
     }
 }
 
-PixelCanvas Plate(int w, int h, float radius, Rgba fill, Rgba border) {
-    PixelCanvas c(w, h);
+void Plate(PixelCanvas& c, float radius, Rgba fill, Rgba border) {
     float aspect = c.aspect();
     c.RoundedRect({0.f, 0.f}, {aspect, 1.f}, radius, border);
     c.RoundedRect({0.05f, 0.05f}, {aspect - 0.05f, 0.95f}, radius - 0.04f, fill);
-    return c;
 }
 
-PixelCanvas Button(Rgba body) {
-    PixelCanvas c(256, 96);
+void Button(PixelCanvas& c, Rgba body) {
     float aspect = c.aspect();
     Rgba shadow{std::uint8_t(body.r * 0.7f), std::uint8_t(body.g * 0.7f), std::uint8_t(body.b * 0.7f), 255};
     c.RoundedRect({0.f, 0.06f}, {aspect, 1.f}, 0.35f, shadow);
     c.RoundedRect({0.f, 0.f}, {aspect, 0.9f}, 0.35f, body);
     c.RoundedRect({0.12f, 0.08f}, {aspect - 0.12f, 0.4f}, 0.15f, Lighter(body, 0.35f));
-    return c;
 }
 
-PixelCanvas Coin() {
-    PixelCanvas c(64, 64);
+void Coin(PixelCanvas& c) {
     c.Disc({0.5f, 0.5f}, 0.48f, Hex(0xC98A00));
     c.Disc({0.5f, 0.47f}, 0.44f, Hex(0xFFD23F));
     c.Ring({0.5f, 0.47f}, 0.34f, 0.29f, Hex(0xE6A800));
     c.Star({0.5f, 0.49f}, 0.2f, Hex(0xF5B800));
     c.Ellipse({0.36f, 0.28f}, {0.08f, 0.05f}, Hex(0xFFF3B0, 200));
-    return c;
 }
 
-PixelCanvas VideoIcon() {
-    PixelCanvas c(64, 64);
+void VideoIcon(PixelCanvas& c) {
     c.RoundedRect({0.04f, 0.14f}, {0.96f, 0.86f}, 0.16f, Hex(0xFF5A5A));
     c.Polygon({{0.38f, 0.3f}, {0.72f, 0.5f}, {0.38f, 0.7f}}, Hex(0xFFFFFF));
-    return c;
 }
 
 }  // namespace
 
 PixelCanvas DrawBadge(int icon) {
-    PixelCanvas c(128, 128);
+    PixelCanvas c(kBadgeSize, kBadgeSize);
     if (icon < 1 || icon > 7) return c;
     const Grade& g = kGrades[icon - 1];
     c.Polygon(Silhouette(icon, 0.47f), g.outline);
@@ -100,23 +92,21 @@ PixelCanvas DrawBadge(int icon) {
     return c;
 }
 
+void RegisterLazy(const std::string& path, int w, int h, std::function<void(PixelCanvas&)> draw) {
+    engine::Resources::RegisterSprite(path, LazySprite(path, w, h, std::move(draw)));
+}
+
 void RegisterSprites() {
-    using engine::Resources;
-    for (int code : FlagCodes()) {
-        std::string path = "UI/Guoqi/" + std::to_string(code);
-        Resources::RegisterSprite(path, DrawFlag(code).ToSprite(path));
-    }
-    for (int icon = 1; icon <= 7; ++icon) {
-        std::string path = "UI/Wating/ranklevel_" + std::to_string(icon);
-        Resources::RegisterSprite(path, DrawBadge(icon).ToSprite(path));
-    }
-    auto add = [](const std::string& path, const PixelCanvas& c) { Resources::RegisterSprite(path, c.ToSprite(path)); };
-    add("UI/Common/round_bg1", Plate(256, 64, 0.3f, Hex(0x1E3A6E, 210), Hex(0x0E1E40, 230)));
-    add("UI/Common/round_bg2", Plate(256, 64, 0.3f, Hex(0xFFA726, 235), Hex(0xFFE082, 255)));
-    add("UI/Common/jinbi", Coin());
-    add("UI/Common/play_icon", VideoIcon());
-    add("UI/Common/common_btn_nor", Button(Hex(0x52C41A)));
-    add("UI/Common/common_btn_dis", Button(Hex(0x9E9E9E)));
+    for (int code : FlagCodes())
+        RegisterLazy("UI/Guoqi/" + std::to_string(code), kFlagWidth, kFlagHeight, [code](PixelCanvas& c) { c = DrawFlag(code); });
+    for (int icon = 1; icon <= 7; ++icon)
+        RegisterLazy("UI/Wating/ranklevel_" + std::to_string(icon), kBadgeSize, kBadgeSize, [icon](PixelCanvas& c) { c = DrawBadge(icon); });
+    RegisterLazy("UI/Common/round_bg1", 256, 64, [](PixelCanvas& c) { Plate(c, 0.3f, Hex(0x1E3A6E, 210), Hex(0x0E1E40, 230)); });
+    RegisterLazy("UI/Common/round_bg2", 256, 64, [](PixelCanvas& c) { Plate(c, 0.3f, Hex(0xFFA726, 235), Hex(0xFFE082, 255)); });
+    RegisterLazy("UI/Common/jinbi", 64, 64, Coin);
+    RegisterLazy("UI/Common/play_icon", 64, 64, VideoIcon);
+    RegisterLazy("UI/Common/common_btn_nor", 256, 96, [](PixelCanvas& c) { Button(c, Hex(0x52C41A)); });
+    RegisterLazy("UI/Common/common_btn_dis", 256, 96, [](PixelCanvas& c) { Button(c, Hex(0x9E9E9E)); });
 }
 
 }  // namespace content

@@ -1,11 +1,14 @@
 #pragma once
-// The game's images, drawn at start-up: flags by calling code, ranking
-// badges and the interface sprites.
+// The game's images: flags by calling code, ranking badges and the interface
+// sprites, registered at start-up and drawn at their first use.
 #include <vector>
 
 #include "content/PixelCanvas.h"
 
 namespace content {
+
+constexpr int kFlagWidth = 96, kFlagHeight = 64;   // 3 : 2
+constexpr int kBadgeSize = 128;
 
 const std::vector<int>& FlagCodes();     // every calling code that has a flag, ascending
 PixelCanvas DrawFlag(int callingCode);   // a blank canvas for a code without a flag

@@ -76,45 +76,35 @@ Rgba Darker(Rgba c, float k) {
     return Rgba{std::uint8_t(c.r * k), std::uint8_t(c.g * k), std::uint8_t(c.b * k), c.a};
 }
 
-engine::SpritePtr ButtonSprite(const char* path, Rgba body) {
-    PixelCanvas c(240, 96);
+void ButtonSprite(PixelCanvas& c, Rgba body) {
     const float a = c.aspect();
     c.RoundedRect({0.f, 0.08f}, {a, 1.f}, 0.42f, Darker(body, 0.72f));
     c.RoundedRect({0.f, 0.f}, {a, 0.9f}, 0.42f, body);
     c.RoundedRect({0.14f, 0.1f}, {a - 0.14f, 0.38f}, 0.14f, Rgba{255, 255, 255, 70});
-    return c.ToSprite(path);
 }
 
 // Drawn at the aspect it is shown at, so stretching keeps the corners round.
-engine::SpritePtr PlateSprite(const char* path, int w, int h, Rgba fill, Rgba border, float radius,
-                              float edge = 0.06f) {
-    PixelCanvas c(w, h);
+void PlateSprite(PixelCanvas& c, Rgba fill, Rgba border, float radius, float edge = 0.06f) {
     const float a = c.aspect();
     c.RoundedRect({0.f, 0.f}, {a, 1.f}, radius, border);
     c.RoundedRect({edge, edge}, {a - edge, 1.f - edge}, radius - edge, fill);
-    return c.ToSprite(path);
 }
 
-engine::SpritePtr ToggleSprite(const char* path, bool on) {
-    PixelCanvas c(160, 80);
+void ToggleSprite(PixelCanvas& c, bool on) {
     const float a = c.aspect();
     c.RoundedRect({0.f, 0.f}, {a, 1.f}, 0.5f, on ? Hex(0x3DD68C) : Hex(0xB8C0CC));
     c.Disc({on ? a - 0.5f : 0.5f, 0.5f}, 0.4f, Hex(0xFFFFFF));
-    return c.ToSprite(path);
 }
 
-engine::SpritePtr SpinnerSprite() {
-    PixelCanvas c(96, 96);
+void SpinnerSprite(PixelCanvas& c) {
     for (int i = 0; i < 8; ++i) {
         const float t = float(i) / 8.f * 6.2831853f;
         c.Disc({0.5f + 0.36f * std::sin(t), 0.5f - 0.36f * std::cos(t)}, 0.05f + 0.008f * float(i),
                Rgba{255, 255, 255, std::uint8_t(80 + 22 * i)});
     }
-    return c.ToSprite(kSpinner);
 }
 
-engine::SpritePtr MarkSprite(const char* path, bool success) {
-    PixelCanvas c(128, 128);
+void MarkSprite(PixelCanvas& c, bool success) {
     c.Disc({0.5f, 0.5f}, 0.48f, success ? Hex(0x3DD68C) : Hex(0xFF5A5F));
     if (success) {
         c.Band({0.28f, 0.52f}, {0.44f, 0.68f}, 0.06f, Hex(0xFFFFFF));
@@ -123,33 +113,32 @@ engine::SpritePtr MarkSprite(const char* path, bool success) {
         c.Band({0.32f, 0.32f}, {0.68f, 0.68f}, 0.06f, Hex(0xFFFFFF));
         c.Band({0.68f, 0.32f}, {0.32f, 0.68f}, 0.06f, Hex(0xFFFFFF));
     }
-    return c.ToSprite(path);
 }
 
 void RegisterPanelSprites() {
-    if (engine::Resources::LoadSprite(kCard)) return;   // drawn once per run
-    auto put = [](engine::SpritePtr s) { engine::Resources::RegisterSprite(s->path, s); };
-    put(PlateSprite(kCard, 256, 256, Hex(0xFFFFFF), Hex(0xBFD4FF), 0.12f));
+    if (engine::Resources::LoadSprite(kCard)) return;   // registered once per run
+    auto put = [](const char* path, int w, int h, std::function<void(PixelCanvas&)> draw) {
+        engine::Resources::RegisterSprite(path, LazySprite(path, w, h, std::move(draw)));
+    };
+    put(kCard, 256, 256, [](PixelCanvas& c) { PlateSprite(c, Hex(0xFFFFFF), Hex(0xBFD4FF), 0.12f); });
     // The arena report's tall panel, at the aspect it is shown at (660 x 980).
-    put(PlateSprite(kNight, 264, 392, Hex(0x22306A), Hex(0x5B8CFF), 0.07f, 0.03f));
-    put(PlateSprite(kPill, 192, 64, Rgba{20, 40, 90, 160}, Rgba{20, 40, 90, 160}, 0.5f));
-    put(PlateSprite(kField, 320, 80, Hex(0xFFFFFF), Hex(0xBFD4FF), 0.4f));
-    put(PlateSprite(kRow, 600, 62, Rgba{255, 255, 255, 40}, Rgba{255, 255, 255, 40}, 0.5f));
+    put(kNight, 264, 392, [](PixelCanvas& c) { PlateSprite(c, Hex(0x22306A), Hex(0x5B8CFF), 0.07f, 0.03f); });
+    put(kPill, 192, 64, [](PixelCanvas& c) { PlateSprite(c, Rgba{20, 40, 90, 160}, Rgba{20, 40, 90, 160}, 0.5f); });
+    put(kField, 320, 80, [](PixelCanvas& c) { PlateSprite(c, Hex(0xFFFFFF), Hex(0xBFD4FF), 0.4f); });
+    put(kRow, 600, 62, [](PixelCanvas& c) { PlateSprite(c, Rgba{255, 255, 255, 40}, Rgba{255, 255, 255, 40}, 0.5f); });
     // A yellow ring finds the player's row at a glance; the blue inside keeps its yellow texts readable.
-    put(PlateSprite(kRowSelf, 600, 62, Hex(0x3F55C8), Hex(0xFFE604), 0.5f, 0.09f));
+    put(kRowSelf, 600, 62, [](PixelCanvas& c) { PlateSprite(c, Hex(0x3F55C8), Hex(0xFFE604), 0.5f, 0.09f); });
     // Flat with a gold rim, so the praise does not read as a button to press.
-    put(PlateSprite(kBanner, 330, 90, Hex(0xFF9F1C), Hex(0xFFE066), 0.3f, 0.08f));
-    put(ButtonSprite(kGreen, Hex(0x3DD68C)));
-    put(ButtonSprite(kOrange, Hex(0xFF9F1C)));
-    put(ButtonSprite(kBlue, Hex(0x3A86FF)));
-    put(ButtonSprite(kPink, Hex(0xFF5D8F)));
-    put(ButtonSprite(kGrey, Hex(0xA7B0BE)));
-    put(PlateSprite(kRound, 128, 128, Hex(0xFFFFFF), Hex(0x3A86FF), 0.5f));
-    put(ToggleSprite(kShakeOff, false));
-    put(ToggleSprite(kShakeOn, true));
-    put(SpinnerSprite());
-    put(MarkSprite(kCheck, true));
-    put(MarkSprite(kCross, false));
+    put(kBanner, 330, 90, [](PixelCanvas& c) { PlateSprite(c, Hex(0xFF9F1C), Hex(0xFFE066), 0.3f, 0.08f); });
+    const std::pair<const char*, Rgba> buttons[] = {{kGreen, Hex(0x3DD68C)}, {kOrange, Hex(0xFF9F1C)}, {kBlue, Hex(0x3A86FF)},
+                                                    {kPink, Hex(0xFF5D8F)}, {kGrey, Hex(0xA7B0BE)}};
+    for (auto [path, body] : buttons) put(path, 240, 96, [body](PixelCanvas& c) { ButtonSprite(c, body); });
+    put(kRound, 128, 128, [](PixelCanvas& c) { PlateSprite(c, Hex(0xFFFFFF), Hex(0x3A86FF), 0.5f); });
+    put(kShakeOff, 160, 80, [](PixelCanvas& c) { ToggleSprite(c, false); });
+    put(kShakeOn, 160, 80, [](PixelCanvas& c) { ToggleSprite(c, true); });
+    put(kSpinner, 96, 96, SpinnerSprite);
+    put(kCheck, 128, 128, [](PixelCanvas& c) { MarkSprite(c, true); });
+    put(kCross, 128, 128, [](PixelCanvas& c) { MarkSprite(c, false); });
 }
 
 // --- building blocks -------------------------------------------------------------

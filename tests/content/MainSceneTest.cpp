@@ -118,3 +118,26 @@ TEST(MainScene, ARoundPlaysOnTheContent) {
 }
 
 }  // namespace
+
+namespace {
+
+// Headless, nothing is drawn, so no sprite may be painted: painting them was
+// most of a headless start. A window's first use paints one, once.
+TEST(MainScene, HeadlessFramesPaintNoSprite) {
+    testing_support::TestWorld tw;
+    content::RegisterAll();
+    engine::Node* root = tw.world.Instantiate(*engine::Resources::LoadTemplate("Scene/Main"));
+    tw.Frames(30);
+    const std::vector<std::string> paths = engine::Resources::SpritePaths();
+    ASSERT_GT(paths.size(), 50u);
+    for (const std::string& path : paths) EXPECT_FALSE(engine::Resources::LoadSprite(path)->painted()) << path;
+    const engine::SpritePtr coin = engine::Resources::LoadSprite("UI/Common/jinbi");
+    const std::uint8_t* first = coin->Pixels().data();
+    EXPECT_TRUE(coin->painted());
+    EXPECT_EQ(coin->Pixels().size(), size_t(coin->width * coin->height * 4));
+    EXPECT_EQ(coin->Pixels().data(), first) << "painted once";
+    tw.world.DestroyImmediate(root);
+    engine::Resources::Clear();
+}
+
+}  // namespace

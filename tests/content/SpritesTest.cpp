@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -22,7 +23,7 @@ std::vector<int> DriverCodes() {
 
 content::Rgba Pixel(const engine::Sprite& s, float fx, float fy) {
     int x = int(fx * (s.width - 1) + 0.5f), y = int(fy * (s.height - 1) + 0.5f);
-    const std::uint8_t* p = &s.rgba[(size_t(y) * s.width + x) * 4];
+    const std::uint8_t* p = &s.Pixels()[(size_t(y) * s.width + x) * 4];
     return {p[0], p[1], p[2], p[3]};
 }
 
@@ -49,9 +50,10 @@ TEST_F(Sprites, EveryDriverCountryHasAnOpaqueFlagOfItsOwn) {
         auto s = engine::Resources::LoadSprite("UI/Guoqi/" + std::to_string(code));
         ASSERT_NE(s, nullptr);
         ASSERT_EQ(s->width * 2, s->height * 3);
-        ASSERT_EQ(s->rgba.size(), size_t(s->width * s->height * 4));
-        for (size_t i = 3; i < s->rgba.size(); i += 4) ASSERT_EQ(s->rgba[i], 255) << "hole at pixel " << i / 4;
-        EXPECT_TRUE(seen.insert(s->rgba).second) << "drawn like another flag";
+        const std::vector<std::uint8_t>& px = s->Pixels();
+        ASSERT_EQ(px.size(), size_t(s->width * s->height * 4));
+        for (size_t i = 3; i < px.size(); i += 4) ASSERT_EQ(px[i], 255) << "hole at pixel " << i / 4;
+        EXPECT_TRUE(seen.insert(px).second) << "drawn like another flag";
     }
     EXPECT_EQ(engine::Resources::LoadSprite("UI/Guoqi/999"), nullptr);
 }
@@ -98,9 +100,10 @@ TEST_F(Sprites, EachGradeHasItsOwnBadgeShapeInItsColour) {
         ASSERT_NE(s, nullptr);
         std::vector<bool> mask;
         size_t inColour = 0;
-        for (size_t i = 0; i < s->rgba.size(); i += 4) {
-            mask.push_back(s->rgba[i + 3] > 128);
-            content::Rgba c{s->rgba[i], s->rgba[i + 1], s->rgba[i + 2], s->rgba[i + 3]};
+        const std::vector<std::uint8_t>& px = s->Pixels();
+        for (size_t i = 0; i < px.size(); i += 4) {
+            mask.push_back(px[i + 3] > 128);
+            content::Rgba c{px[i], px[i + 1], px[i + 2], px[i + 3]};
             if (Near(c, colour)) ++inColour;
         }
         EXPECT_GT(inColour, mask.size() / 10) << "too little of the grade's colour";
@@ -118,6 +121,71 @@ TEST_F(Sprites, InterfaceSpritesAreThereAndVisible) {
         EXPECT_EQ(s->path, path);
         EXPECT_GT(Pixel(*s, 0.5f, 0.5f).a, 128);   // something is drawn in the middle
         EXPECT_LT(Pixel(*s, 0.f, 0.f).a, 255);     // rounded: the corner lets the panel through
+    }
+}
+
+// The shapes skip most per-sample tests (runs between edges, whole rows of
+// a rectangle); each must still cover exactly what testing every sample of
+// its outline gives, over an existing picture and in a translucent colour.
+TEST(PixelCanvas, ShapesCoverWhatTheirOutlineTestGivesSampleBySample) {
+    using content::PixelCanvas;
+    using content::Rgba;
+    const glm::vec2 lo(0.13f, 0.21f), hi(1.37f, 0.87f);
+    const std::vector<glm::vec2> star = content::StarPoints({0.7f, 0.5f}, 0.45f, 5, 0.38f, 10.f);
+    const std::vector<glm::vec2> bow = {{-0.2f, 0.1f}, {1.2f, 0.9f}, {1.2f, 0.1f}, {-0.2f, 0.9f}};   // crosses itself
+    const auto inPolygon = [](const std::vector<glm::vec2>& pts) {
+        return [&pts](glm::vec2 p) {
+            bool in = false;
+            for (size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++)
+                if ((pts[i].y > p.y) != (pts[j].y > p.y) &&
+                    p.x < (pts[j].x - pts[i].x) * (p.y - pts[i].y) / (pts[j].y - pts[i].y) + pts[i].x)
+                    in = !in;
+            return in;
+        };
+    };
+    struct Case {
+        const char* what;
+        std::function<void(PixelCanvas&, Rgba)> fast, sampled;
+    };
+    const Case cases[] = {
+        {"rect", [&](PixelCanvas& c, Rgba k) { c.Rect(lo, hi, k); },
+         [&](PixelCanvas& c, Rgba k) { c.Shape(lo, hi, [&](glm::vec2 p) { return p.x >= lo.x && p.x < hi.x && p.y >= lo.y && p.y < hi.y; }, k); }},
+        {"rounded rect", [&](PixelCanvas& c, Rgba k) { c.RoundedRect(lo, hi, 0.27f, k); },
+         [&](PixelCanvas& c, Rgba k) {
+             c.Shape(lo, hi, [&](glm::vec2 p) {
+                 if (p.x < lo.x || p.x >= hi.x || p.y < lo.y || p.y >= hi.y) return false;
+                 return glm::length(p - glm::clamp(p, lo + 0.27f, hi - 0.27f)) <= 0.27f;
+             }, k);
+         }},
+        {"ellipse past the edge", [&](PixelCanvas& c, Rgba k) { c.Ellipse({0.1f, 0.6f}, {0.5f, 0.3f}, k); },
+         [&](PixelCanvas& c, Rgba k) {
+             c.Shape(glm::vec2(-0.4f, 0.3f), glm::vec2(0.6f, 0.9f), [&](glm::vec2 p) {
+                 const glm::vec2 d = (p - glm::vec2(0.1f, 0.6f)) / glm::vec2(0.5f, 0.3f);
+                 return glm::dot(d, d) <= 1.f;
+             }, k);
+         }},
+        {"star", [&](PixelCanvas& c, Rgba k) { c.Polygon(star, k); },
+         [&](PixelCanvas& c, Rgba k) { c.Shape({0.2f, 0.f}, {1.2f, 1.f}, inPolygon(star), k); }},
+        {"bow tie", [&](PixelCanvas& c, Rgba k) { c.Polygon(bow, k); },
+         [&](PixelCanvas& c, Rgba k) { c.Shape({-0.2f, 0.1f}, {1.2f, 0.9f}, inPolygon(bow), k); }},
+    };
+    for (const Case& c : cases) {
+        for (Rgba colour : {Rgba{200, 30, 90, 255}, Rgba{20, 140, 250, 150}}) {
+            SCOPED_TRACE(std::string(c.what) + " alpha " + std::to_string(colour.a));
+            PixelCanvas ground(45, 30);
+            ground.Disc({0.4f, 0.4f}, 0.3f, Rgba{10, 200, 10, 120});
+            PixelCanvas fast = ground, sampled = ground;
+            c.fast(fast, colour);
+            c.sampled(sampled, colour);
+            int covered = 0;
+            for (int y = 0; y < 30; ++y)
+                for (int x = 0; x < 45; ++x) {
+                    const Rgba a = fast.At(x, y), b = sampled.At(x, y);
+                    ASSERT_TRUE(a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a) << "pixel " << x << ", " << y;
+                    covered += a.r != ground.At(x, y).r;
+                }
+            EXPECT_GT(covered, 50);
+        }
     }
 }
 

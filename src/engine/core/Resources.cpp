@@ -19,6 +19,15 @@ template <class M> std::vector<std::string> Keys(const M& m) {
 }
 }  // namespace
 
+const std::vector<std::uint8_t>& Sprite::Pixels() const {
+    if (!paint) return rgba;
+    std::call_once(once_, [this] {
+        painting_ = paint();
+        painted_ = true;
+    });
+    return painting_;
+}
+
 void Resources::RegisterTemplate(const std::string& path, TemplatePtr t) { Templates()[path] = std::move(t); }
 void Resources::RegisterSprite(const std::string& path, SpritePtr s) { Sprites()[path] = std::move(s); }
 

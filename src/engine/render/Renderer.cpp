@@ -503,12 +503,15 @@ GpuMesh* Renderer::Impl::Upload(const MeshPtr& m) {
 }
 
 GLuint Renderer::Impl::TextureFor(const SpritePtr& s) {
-    if (!s || s->width <= 0 || s->height <= 0 || s->rgba.size() < size_t(s->width) * size_t(s->height) * 4) return white;
+    if (!s || s->width <= 0 || s->height <= 0) return white;
     auto it = textures.find(s.get());
     if (it != textures.end() && it->second.source.lock() == s) {
         it->second.lastUsed = frame;
         return it->second.id;
     }
+    // A lazy sprite is painted here, at its first draw.
+    const std::vector<std::uint8_t>& pixels = s->Pixels();
+    if (pixels.size() < size_t(s->width) * size_t(s->height) * 4) return white;
     if (it != textures.end()) {
         glDeleteTextures(1, &it->second.id);
         textures.erase(it);
@@ -519,7 +522,7 @@ GLuint Renderer::Impl::TextureFor(const SpritePtr& s) {
     glGenTextures(1, &t.id);
     glBindTexture(GL_TEXTURE_2D, t.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, s->width, s->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, s->rgba.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, s->width, s->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

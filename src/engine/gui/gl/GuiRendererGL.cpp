@@ -231,9 +231,14 @@ void GuiRendererGL::UploadFonts() {
 }
 
 void* GuiRendererGL::TextureFor(const Sprite& s) {
-    if (s.width <= 0 || s.height <= 0 || s.rgba.size() < size_t(s.width) * size_t(s.height) * 4) return nullptr;
+    if (s.width <= 0 || s.height <= 0) return nullptr;
+    auto known = textures_.find(&s);
+    if (known != textures_.end() && known->second.id && known->second.width == s.width && known->second.height == s.height)
+        return reinterpret_cast<void*>(std::uintptr_t(known->second.id));
+    // A lazy sprite is painted here, at its first draw.
+    const std::vector<std::uint8_t>& pixels = s.Pixels();
+    if (pixels.size() < size_t(s.width) * size_t(s.height) * 4) return nullptr;
     Texture& t = textures_[&s];
-    if (t.id && t.width == s.width && t.height == s.height) return reinterpret_cast<void*>(std::uintptr_t(t.id));
     if (!t.id) glGenTextures(1, &t.id);
     glBindTexture(GL_TEXTURE_2D, t.id);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -241,7 +246,7 @@ void* GuiRendererGL::TextureFor(const Sprite& s) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, s.width, s.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, s.rgba.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, s.width, s.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     t.width = s.width;
     t.height = s.height;
     return reinterpret_cast<void*>(std::uintptr_t(t.id));
