@@ -29,6 +29,7 @@ struct RoundRecord {
     bool arena = false;
     int arenaIndex = 0;
     int cars = 0;
+    int coinsAtStart = 0;
     double startTime = 0.0;
     // Once the bot has given up: how far it turns from straight out to sea,
     // and where it stood at the last check that it still moves.
@@ -112,6 +113,7 @@ private:
         current_.arenaIndex = SaveManager::Instance ? SaveManager::Instance->scenesIndex : 0;
         CarsController* c = gm()->carsControllerForTests();
         current_.cars = c ? int(c->cars.size()) : 0;
+        current_.coinsAtStart = SaveManager::Instance ? SaveManager::Instance->coinCount : 0;
         current_.startTime = world_.time();
         nextProgress_ = world_.time() + 5.0;
         return true;
@@ -232,11 +234,11 @@ private:
         const SaveManager* save = SaveManager::Instance;
         const int written = std::fprintf(out_,
                      "{\"round\":%d,\"mode\":\"%s\",\"arena\":%d,\"won\":%s,\"rank\":%d,\"kills\":%d,\"seconds\":%.1f,"
-                     "\"cars\":%d,\"level\":%d,\"coins\":%d}\n",
+                     "\"cars\":%d,\"level\":%d,\"paid\":%d,\"coins\":%d}\n",
                      current_.round, current_.arena ? "arena" : "normal", current_.arenaIndex,
                      gm()->Victory() ? "true" : "false", gm()->GetRank(), gm()->GetKillNum(),
                      world_.time() - current_.startTime, current_.cars, save ? save->playerLevel : 0,
-                     save ? save->coinCount : 0);
+                     save ? save->coinCount - current_.coinsAtStart : 0, save ? save->coinCount : 0);
         if (written < 0 || std::fflush(out_) != 0) {
             std::fprintf(stderr, "autoplay: cannot write the result of round %d: %s\n", current_.round,
                          std::strerror(errno));

@@ -397,10 +397,10 @@ void BuildVictory(Node& root) {
     ui->victoryTipNode = tip;
 }
 
-Node* CoinIcon(Node& parent, vec2 anchor, vec2 offset) {
+Node* CoinIcon(Node& parent, vec2 anchor, vec2 offset, vec4 countColour = kInk) {
     Node* icon = Place(parent, "iconObj", anchor, offset, {200.f, 80.f});
     Img(*Place(*icon, "Coin", {0.f, 0.5f}, {40.f, 0.f}, {72.f, 72.f}), "UI/Common/jinbi");
-    Label(*Place(*icon, "Count", {0.f, 0.5f}, {130.f, 0.f}, {110.f, 70.f}), "0", 44, kInk, TextAnchor::MiddleLeft, false);
+    Label(*Place(*icon, "Count", {0.f, 0.5f}, {130.f, 0.f}, {110.f, 70.f}), "0", 44, countColour, TextAnchor::MiddleLeft, false);
     return icon;
 }
 
@@ -423,7 +423,6 @@ void BuildResult(Node& root) {
     Node* scroll = Place(*card, "scrollContent", {0.5f, 0.f}, {0.f, 40.f}, {500.f, 10.f});
 
     Node* icon = CoinIcon(*card, {0.5f, 0.f}, {0.f, 40.f});
-    icon->SetActive(false);   // rounds pay no coins
     Node* bottom = Place(root, "bottomPannel", {0.5f, 0.f}, {0.f, 200.f}, {720.f, 300.f});
     engine::Button* reward = Btn(*bottom, "rewardAdBtn", {0.5f, 1.f}, {0.f, -60.f}, {320.f, 100.f}, kGrey, "BONUS", 40);
     engine::Button* cont = Btn(*bottom, "continueBtn", {0.5f, 0.f}, {0.f, 90.f}, {440.f, 140.f}, kGreen, "CONTINUE", 60);
@@ -461,8 +460,7 @@ void BuildArenaResult(Node& root) {
     grid->constraint = engine::GridLayoutGroup::Constraint::FixedRowCount;
     Node* killer = Place(*panel, "killerObj", {0.5f, 0.f}, {0.f, 260.f}, {500.f, 50.f});
     killer->SetActive(false);
-    Node* icon = CoinIcon(*panel, {0.5f, 0.f}, {0.f, 220.f});
-    icon->SetActive(false);   // rounds pay no coins
+    Node* icon = CoinIcon(*panel, {0.5f, 0.f}, {0.f, 220.f}, kWhite);
     engine::Button* reward = Btn(*panel, "rewardAdBtn", {0.5f, 0.f}, {-150.f, 90.f}, {260.f, 110.f}, kGrey, "BONUS", 38);
     engine::Button* cont = Btn(*panel, "continueBtn", {0.5f, 0.f}, {140.f, 90.f}, {300.f, 120.f}, kGreen, "CONTINUE", 44);
     OnClick(reward, ui, &ArenaResult::RewardAction);

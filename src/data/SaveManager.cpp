@@ -1,7 +1,9 @@
 #include "data/SaveManager.h"
 
+#include <algorithm>
 #include <ctime>
 #include <iomanip>
+#include <limits>
 #include <locale>
 #include <sstream>
 #include <vector>
@@ -112,6 +114,16 @@ void SaveManager::SaveLoginTime() { Store().SetString("loginTime", LocalDateTime
 void SaveManager::SaveCoinCount(int value) {
     coinCount = value;
     Store().SetInt("coinCount", value);
+}
+
+void SaveManager::CreditCoins(int coins) {
+    const long long balance = (long long)coinCount + coins;
+    SaveCoinCount(int(std::clamp<long long>(balance, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())));
+}
+
+void SaveManager::BuyCar(int carId, int price) {
+    SaveCoinCount(coinCount - price);
+    SavePlayerUnlockCar(AddUnlockedCar(playerUnlockCar, carId));
 }
 
 void SaveManager::SavePlayerCarID(int value) {

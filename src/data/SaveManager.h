@@ -32,6 +32,12 @@ public:
     void SaveKillCount(int kills);   // adds to the lifetime total
     void SaveLoginTime();            // stores the current local time; the field is left as it was
     void SaveCoinCount(int value);   // the new balance, not a change
+    // Coins earned (a round's pay, a bonus): the balance grows and is stored
+    // at once; it stops at the largest 32-bit balance instead of wrapping.
+    void CreditCoins(int coins);
+    // A purchase: the price leaves the balance and the car joins the unlocked
+    // list. The one place where both keys are written together.
+    void BuyCar(int carId, int price);
     void SavePlayerCarID(int value);
     void SavePlayerUnlockCar(const std::string& value);
     void SaveUid(const std::string& value);

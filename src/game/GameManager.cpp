@@ -100,8 +100,17 @@ engine::Routine GameManager::RoundEnding() {
 
 engine::Routine GameManager::RoundResult() {
     if (engine::Node* cam = victoryCm.get()) cam->SetActive(false);
+    CreditRoundPay();
     UpdateGameState(GameStateResult);
     co_await engine::Until([] { return UIManager::Instance->hasContinue; });
+}
+
+// Saved before the result screen shows it, so a crash on that screen loses
+// nothing; the next lobby flies the pay in.
+void GameManager::CreditRoundPay() {
+    roundPay = round_pay::Pay(GetRoundOutcome());
+    SaveManager::Instance->CreditCoins(roundPay);
+    SaveManager::Instance->coinChangeValue = roundPay;
 }
 
 void GameManager::UpdateGameState(GameState state) {
@@ -257,6 +266,20 @@ int GameManager::GetRank() {
     if (Victory()) return 1;
     CarsController* controller = carsController.get();
     return controller ? int(controller->cars.size()) + 1 : 1;
+}
+
+RoundOutcome GameManager::GetRoundOutcome() {
+    RoundOutcome o;
+    o.mode = gameMode;
+    o.entrants = int(GetReportInfo().size());
+    o.rank = GetRank();
+    o.kills = GetKillNum();
+    o.won = Victory();
+    // A player's car out of lives has left the controller; one that fell
+    // with a life to spare is still coming back.
+    CarsController* controller = carsController.get();
+    o.survived = controller && controller->playerCar && (controller->PlayerIsLive() || controller->PlayerLeftLife() >= 2);
+    return o;
 }
 
 int GameManager::PlayerLeftLife() {

@@ -12,6 +12,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Template.h"
 #include "game/GameTypes.h"
+#include "game/RoundPay.h"
 
 class CarsController;
 class CarInfoItem;
@@ -35,6 +36,7 @@ public:
     GameMode gameMode = GameModeNormal;       // written by the lobby and the arena entry dialog
     int leftTime = 0;                         // seconds left in an arena round
     bool timeUp = false;
+    int roundPay = 0;                         // coins the last round paid; credited as its result screen went up
 
     void ChangePalyerCarModel();
     void ChangePlayerCarSkin(bool next);
@@ -46,6 +48,7 @@ public:
     std::vector<std::shared_ptr<CarInfoItem>>& GetKillCarInfo();
     std::vector<std::shared_ptr<CarInfoItem>>& GetReportInfo();
     int GetRank();
+    RoundOutcome GetRoundOutcome();                   // what the current round's pay is reckoned from
     int PlayerLeftLife();
     void SetPlayerLeftLife(int life);
     void DebugVictory();
@@ -68,6 +71,7 @@ private:
     engine::Routine RoundEnding();
     engine::Routine RoundResult();
     void CreateScene();
+    void CreditRoundPay();
     std::shared_ptr<CarInfoItem> GetCarInfo(std::vector<std::shared_ptr<CarInfoItem>>& usedInfo);
     PlayerCar* playerCarBehaviour() const;
 

@@ -11,6 +11,7 @@
 #include "engine/gui/RectTransform.h"
 #include "game/GameManager.h"
 #include "ui/CompareByKilled.h"
+#include "ui/CoinBonus.h"
 #include "ui/UIManager.h"
 #include "ui/UiText.h"
 
@@ -40,6 +41,9 @@ void ArenaResult::Awake() {
             }
         }
     }
+
+    iconNum = game ? game->roundPay : 0;
+    coin_bonus::ShowCount(iconObj, iconNum);
 
     ui_text::SetActive(pannelObj, false);
     if (game && game->Victory())

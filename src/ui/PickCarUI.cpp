@@ -295,9 +295,8 @@ void PickCarUI::UnlockAction() {
             UpdateUnlockBtn();
             return;
         }
-        const int balance = save->coinCount - r.condition;
-        save->SaveCoinCount(balance);
-        AppendUnlocked(r.id);
+        save->BuyCar(r.id, r.condition);
+        const int balance = save->coinCount;
         if (!mScoreSequence) {
             mScoreSequence = tween::NewSequence(node());
             mScoreSequence->SetAutoKill(false);

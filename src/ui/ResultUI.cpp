@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/GameManager.h"
+#include "ui/CoinBonus.h"
 #include "ui/UIManager.h"
 #include "ui/UiText.h"
 
@@ -12,6 +13,8 @@ void ResultUI::Awake() {
     const int kills = game ? game->GetKillNum() : 0;
     ui_text::Set(rankText, std::to_string(rank));
     ui_text::Set(killText, std::to_string(kills));
+    iconNum = game ? game->roundPay : 0;
+    coin_bonus::ShowCount(iconObj, iconNum);
     if (rank != 1) {
         ui_text::SetActive(continueBtn, false);
         Invoke([this] { DelayShowContinueBtn(); }, kContinueDelay);

@@ -13,7 +13,7 @@ for run in 1 2; do
   fi
 done
 cat "$work/out1"
-line='^\{"round":[0-9]+,"mode":"(normal|arena)","arena":[0-9]+,"won":(true|false),"rank":[0-9]+,"kills":[0-9]+,"seconds":[0-9]+\.[0-9],"cars":[0-9]+,"level":[0-9]+,"coins":[0-9]+\}$'
+line='^\{"round":[0-9]+,"mode":"(normal|arena)","arena":[0-9]+,"won":(true|false),"rank":[0-9]+,"kills":[0-9]+,"seconds":[0-9]+\.[0-9],"cars":[0-9]+,"level":[0-9]+,"paid":[0-9]+,"coins":[0-9]+\}$'
 [ "$(grep -Ec "$line" "$work/out1")" -eq "$rounds" ] || { echo "expected $rounds round lines"; exit 1; }
 [ "$(wc -l <"$work/out1")" -eq "$rounds" ] || { echo "stray lines on standard output"; exit 1; }
 grep -q '"mode":"normal"' "$work/out1" && grep -q '"mode":"arena"' "$work/out1" || { echo "both modes expected"; exit 1; }
