@@ -3,9 +3,10 @@
 # a desktop and a new player see: every file in its standard place, a menu
 # entry and metadata the validators accept, icons of the size their folder
 # names, a manual page with every option, the installed game playing a round
-# from another folder, and no path into the build tree in what was installed.
+# from another folder, and no path into the source or build tree in the programs.
 set -euo pipefail
 build="$1"
+source="$2"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 root="$work/root"
@@ -53,7 +54,9 @@ if command -v man >/dev/null; then
 fi
 
 for bin in "$usr"/bin/*; do
-  ! grep -qF "$build" "$bin" || fail "$bin names the build folder $build"
+  for tree in "$source" "$build"; do
+    ! grep -qF "$tree" "$bin" || fail "$bin names $tree: the installed game must not need the source or build folder"
+  done
 done
 
 mkdir "$work/elsewhere"
