@@ -7,6 +7,7 @@
 set -euo pipefail
 build="$1"
 source="$2"
+bindir="${3:-bin}"   # or games, as the Debian package lays it out
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 root="$work/root"
@@ -18,11 +19,11 @@ done
 
 DESTDIR="$root" cmake --install "$build" --prefix /usr --strip >"$work/install.log" || { cat "$work/install.log"; exit 1; }
 usr="$root/usr"
-for f in bin/splashderby bin/splashderby-headless share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
+for f in $bindir/splashderby $bindir/splashderby-headless share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
          share/man/man6/splashderby.6 share/man/man6/splashderby-headless.6 share/icons/hicolor/scalable/apps/$id.svg; do
   [ -e "$usr/$f" ] || fail "not installed: $f"
 done
-[ -x "$usr/bin/splashderby" ] && [ -x "$usr/bin/splashderby-headless" ] || fail "the games are not executable"
+[ -x "$usr/$bindir/splashderby" ] && [ -x "$usr/$bindir/splashderby-headless" ] || fail "the games are not executable"
 
 # A PNG's width and height are the big-endian words at bytes 16 and 20.
 sizes=0
@@ -40,7 +41,7 @@ verdict="$(desktop-file-validate "$usr/share/applications/$id.desktop" 2>&1)" &&
   || fail "desktop-file-validate: $verdict"
 appstreamcli validate --no-net --strict "$usr/share/metainfo/$id.metainfo.xml" || fail "appstreamcli refused the metadata"
 
-game="$usr/bin/splashderby"
+game="$usr/$bindir/splashderby"
 version="$("$game" --version)"
 grep -q "release version=\"$(awk '{ print $2 }' <<<"$version")\"" "$usr/share/metainfo/$id.metainfo.xml" \
   || fail "the metadata's release is not the game's version ($version)"
@@ -53,7 +54,7 @@ if command -v man >/dev/null; then
   [ -z "$warnings" ] || fail "the manual page has faults: $warnings"
 fi
 
-for bin in "$usr"/bin/*; do
+for bin in "$usr/$bindir"/*; do
   for tree in "$source" "$build"; do
     ! grep -qF "$tree" "$bin" || fail "$bin names $tree: the installed game must not need the source or build folder"
   done
@@ -62,7 +63,7 @@ done
 mkdir "$work/elsewhere"
 cd "$work/elsewhere"
 for bin in splashderby splashderby-headless; do
-  if ! env -u DISPLAY -u WAYLAND_DISPLAY HOME="$work/home" "$usr/bin/$bin" --headless --autoplay --rounds 1 --fast \
+  if ! env -u DISPLAY -u WAYLAND_DISPLAY HOME="$work/home" "$usr/$bindir/$bin" --headless --autoplay --rounds 1 --fast \
        --seed 3 --data-dir "$work/data-$bin" >"$work/out" 2>"$work/err"; then
     echo "the installed $bin failed:"; tail -20 "$work/err"; exit 1
   fi
