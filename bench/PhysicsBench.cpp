@@ -1,21 +1,20 @@
 // One physics step of a round in full swing: N cars driving on an island,
 // turning, bumping into each other and kept on the island by steering back
 // towards its middle, each with its exit marker inside the island's volume.
-// The island is built as the arenas build theirs: a round triangle-mesh
-// ground and a volume of stacked mesh sheets.
+// The island is built as the arenas build theirs: a round ground and a volume
+// above it, both prisms standing on the outline.
 #include <cmath>
 
 #include <benchmark/benchmark.h>
 
 #include "engine/core/Behaviour.h"
-#include "engine/core/Mesh.h"
 #include "engine/core/Node.h"
 #include "engine/core/Random.h"
 #include "engine/core/Space.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
-#include "engine/physics/MeshCollider.h"
+#include "engine/physics/PrismCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 
@@ -39,33 +38,14 @@ public:
     }
 };
 
-// Fans of the outline at each height; with sides when a solid is wanted.
-engine::MeshPtr Disc(float radius, std::initializer_list<float> heights, bool sides) {
+std::vector<glm::vec2> Circle(float radius) {
     constexpr int kSegments = 48;
-    auto m = std::make_shared<engine::Mesh>();
-    for (float y : heights) {
-        const auto mid = std::uint32_t(m->positions.size());
-        m->positions.push_back({0.f, y, 0.f});
-        for (int i = 0; i < kSegments; ++i) {
-            const float a = 6.2831853f * float(i) / kSegments;
-            m->positions.push_back({radius * std::cos(a), y, radius * std::sin(a)});
-        }
-        for (int i = 0; i < kSegments; ++i)
-            m->indices.insert(m->indices.end(), {mid, mid + 1 + std::uint32_t(i), mid + 1 + std::uint32_t((i + 1) % kSegments)});
+    std::vector<glm::vec2> outline;
+    for (int i = 0; i < kSegments; ++i) {
+        const float a = 6.2831853f * float(i) / kSegments;
+        outline.push_back({radius * std::cos(a), radius * std::sin(a)});
     }
-    if (sides) {
-        const auto top = std::uint32_t(m->positions.size());
-        for (int i = 0; i < kSegments; ++i) {
-            const float a = 6.2831853f * float(i) / kSegments;
-            m->positions.push_back({radius * std::cos(a), 0.f, radius * std::sin(a)});
-            m->positions.push_back({radius * std::cos(a), -2.f, radius * std::sin(a)});
-        }
-        for (int i = 0; i < kSegments; ++i) {
-            const std::uint32_t a = top + 2 * std::uint32_t(i), b = top + 2 * std::uint32_t((i + 1) % kSegments);
-            m->indices.insert(m->indices.end(), {a, a + 1, b + 1, a, b + 1, b});
-        }
-    }
-    return m;
+    return outline;
 }
 
 engine::Node* Car(engine::World& world, const glm::vec3& at, float edge) {
@@ -100,11 +80,11 @@ void PhysicsStep(benchmark::State& state) {
     const float half = 0.5f * spacing * float(perRow) + 2.f;
     const float radius = half * 1.42f;   // the grid of starts fits inside
     engine::Node* island = world.CreateNode("island");
-    island->AddComponent<engine::MeshCollider>()->mesh = Disc(radius, {0.f}, true);
+    island->AddComponent<engine::PrismCollider>()->SetOutline(Circle(radius), -2.f, 0.f);
     engine::Node* map = world.CreateNode("Map");
     map->SetTag("Map");
-    auto* volume = map->AddComponent<engine::MeshCollider>();
-    volume->mesh = Disc(radius, {0.05f, 0.25f, 0.45f, 0.65f, 0.85f}, false);
+    auto* volume = map->AddComponent<engine::PrismCollider>();
+    volume->SetOutline(Circle(radius), 0.05f, 0.85f);
     volume->SetTrigger(true);
     for (int i = 0; i < n; ++i) {
         const float x = (float(i % perRow) - 0.5f * float(perRow - 1)) * spacing;

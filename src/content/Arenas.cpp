@@ -21,7 +21,7 @@
 #include "engine/core/Tween.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
-#include "engine/physics/MeshCollider.h"
+#include "engine/physics/PrismCollider.h"
 #include "content/Effects.h"
 #include "engine/render/MeshFactory.h"
 #include "engine/render/SeaSurface.h"
@@ -184,7 +184,10 @@ void BuildMap(engine::Node& map, const Design& d, const ArenaLayout& l) {
     engine::Node* ground = map.CreateChild("Ground");
     ground->SetLocalPosition({0.f, -kIslandDepth, 0.f});
     ShowMesh(*ground, engine::MeshFactory::Extrude(l.outline, kIslandDepth, Colour(d.sand)));
-    ground->AddComponent<engine::MeshCollider>();
+    // Collides as the outline itself, not as the drawn mesh's triangles: an
+    // ear-clipped top is all long thin slivers, and every car tested against
+    // them every step was most of a round's time.
+    ground->AddComponent<engine::PrismCollider>()->SetOutline(l.outline, 0.f, kIslandDepth);
     ground->AddComponent<NavMeshSourceTag>();
 
     engine::Node* grass = map.CreateChild("Grass");
@@ -192,14 +195,12 @@ void BuildMap(engine::Node& map, const Design& d, const ArenaLayout& l) {
 
     // The island volume. A car's exit marker must leave it as soon as the car
     // is past the edge, whatever the outline, so instead of a box it is a
-    // stack of sheets shaped like the top: the marker (a short upright box)
-    // overlaps a sheet exactly while it stands over the island.
+    // solid shaped like the top over the marker's heights: the marker (a short
+    // upright box) overlaps it exactly while it stands over the island.
     engine::Node* volume = map.CreateChild("MapVolume");
     volume->SetTag("Map");
-    MeshBuilder sheets;
-    for (float y : kIslandVolumeSheets) sheets.Prism(l.outline, y, y, Colour(0xFFFFFF), true, false, false);
-    auto* trigger = volume->AddComponent<engine::MeshCollider>();
-    trigger->mesh = sheets.Build();
+    auto* trigger = volume->AddComponent<engine::PrismCollider>();
+    trigger->SetOutline(l.outline, kIslandVolumeBottom, kIslandVolumeTop);
     trigger->SetTrigger(true);
 
     // After the ground, so its source tag is enabled before the first build.

@@ -16,8 +16,8 @@
 namespace content {
 
 constexpr int kArenaCount = 15;
-// Heights of the sheets of the island's trigger volume (see Arenas.cpp).
-constexpr float kIslandVolumeSheets[] = {0.05f, 0.25f, 0.45f, 0.65f, 0.85f};
+// The heights the island's trigger volume spans (see Arenas.cpp).
+constexpr float kIslandVolumeBottom = 0.05f, kIslandVolumeTop = 0.85f;
 
 struct ArenaLayout {
     std::vector<glm::vec2> outline;     // the island's edge (x, z) at scale 1, counter-clockwise

@@ -8,7 +8,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Resources.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/MeshCollider.h"
+#include "engine/physics/PrismCollider.h"
 #include "engine/core/Mesh.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavSystem.h"
@@ -87,18 +87,30 @@ TEST_P(Arenas, MapTriggerCoversTheTopAndOceanTriggerLiesBelow) {
     engine::Node* volume = scene->Find("Map/MapVolume");
     ASSERT_NE(volume, nullptr);
     EXPECT_EQ(volume->tag(), "Map");
-    auto* sheets = volume->GetComponent<engine::MeshCollider>();
-    ASSERT_NE(sheets, nullptr);
-    EXPECT_TRUE(sheets->isTrigger());
-    glm::vec3 lo, hi;
-    sheets->mesh->Bounds(lo, hi);
-    EXPECT_LE(lo.y, 0.05f);
-    EXPECT_GE(hi.y, 0.8f);
-    for (auto& p : sheets->mesh->positions) EXPECT_GE(Inside(GetParam(), p), -0.01f);
-    EXPECT_GE(sheets->mesh->triangleCount(), layout().outline.size());
-
+    auto* trigger = volume->GetComponent<engine::PrismCollider>();
+    ASSERT_NE(trigger, nullptr);
+    EXPECT_TRUE(trigger->isTrigger());
     engine::Node* ground = scene->Find("Map/Ground");
     ASSERT_NE(ground, nullptr);
+    auto* solid = ground->GetComponent<engine::PrismCollider>();
+    ASSERT_NE(solid, nullptr);
+    // Both follow the drawn outline all round: just inside and just outside
+    // the middle of every edge (counter-clockwise: outside is to the right).
+    const auto& outline = layout().outline;
+    for (size_t i = 0; i < outline.size(); ++i) {
+        const glm::vec2 a = outline[i], b = outline[(i + 1) % outline.size()], mid = 0.5f * (a + b);
+        const glm::vec2 out = glm::normalize(glm::vec2(b.y - a.y, a.x - b.x)) * 0.01f;
+        const glm::vec2 in = mid - out, past = mid + out;
+        for (float y : {0.05f, 0.45f, 0.85f}) {
+            EXPECT_TRUE(trigger->Contains({in.x, y, in.y})) << "edge " << i << " height " << y;
+            EXPECT_FALSE(trigger->Contains({past.x, y, past.y})) << "edge " << i << " height " << y;
+        }
+        EXPECT_FALSE(trigger->Contains({in.x, 0.9f, in.y}));
+        EXPECT_TRUE(solid->Contains({in.x, 1.99f, in.y})) << "edge " << i;   // the ground's frame: top at 2
+        EXPECT_FALSE(solid->Contains({past.x, 1.99f, past.y})) << "edge " << i;
+    }
+
+    glm::vec3 lo, hi;
     ground->GetComponent<engine::MeshFilter>()->mesh->Bounds(lo, hi);
     const float islandBottom = ground->localPosition().y + lo.y;
     EXPECT_NEAR(ground->localPosition().y + hi.y, 0.f, 1e-5f) << "the top is the plane y = 0";

@@ -31,6 +31,9 @@ public:
     // and the point of the node's local space it is centred on.
     virtual std::unique_ptr<btCollisionShape> BuildShape(const glm::vec3& scale) const = 0;
     virtual glm::vec3 ShapeCenter() const = 0;
+    // Fits a shape this collider built to a new scale in place; false when a
+    // new shape must be built instead.
+    virtual bool RescaleShape(btCollisionShape&, const glm::vec3& /*scale*/) const { return false; }
     ColliderState& state() const { return *state_; }
 
 protected:

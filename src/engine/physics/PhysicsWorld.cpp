@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <functional>
+#include <optional>
 
 #include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 #include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
@@ -12,6 +13,7 @@
 #include "engine/core/Node.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsState.h"
+#include "engine/physics/PrismShape.h"
 #include "engine/physics/RigidBody.h"
 
 namespace engine {
@@ -318,6 +320,7 @@ struct PhysicsWorld::Impl {
         world.getPairCache()->setOverlapFilterCallback(&filter);
         dispatcher.impl = this;
         gContactAddedCallback = &SmoothSeams;
+        RegisterPrismAlgorithms(dispatcher);
         dispatcher.setNearCallback(&NearCallback);
     }
 
@@ -328,7 +331,7 @@ struct PhysicsWorld::Impl {
         auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
         const bool trigger = TagOf(o0).kind == ObjectTag::Kind::Trigger || TagOf(o1).kind == ObjectTag::Kind::Trigger;
         if (trigger) {
-            const bool mesh0 = IsMesh(o0), mesh1 = IsMesh(o1);
+            const bool mesh0 = IsMesh(o0) || IsPrism(o0->getCollisionShape()), mesh1 = IsMesh(o1) || IsPrism(o1->getCollisionShape());
             if (mesh0 && mesh1) return;   // two meshes never meet
             if ((mesh0 || AllConvex(o0)) && (mesh1 || AllConvex(o1))) {
                 if (d.needsCollision(o0, o1)) static_cast<Dispatcher&>(d).impl->TestTrigger(o0, o1, mesh0, mesh1);
@@ -348,7 +351,9 @@ struct PhysicsWorld::Impl {
             ForEachConvex(mesh0 ? o1 : o0, [&](const btConvexShape* s, const btTransform& w, int i) {
                 if (best < 0.f) return;
                 int tried = triangle;
-                const float d = MeshDistance(mesh, s, w, tried);
+                std::optional<float> exact;
+                if (IsPrism(mesh->getCollisionShape())) exact = PrismDistance(mesh, s, w, kKeepDistance);
+                const float d = exact ? *exact : MeshDistance(mesh, s, w, tried);
                 if (d < best) best = d, (mesh0 ? c1 : c0) = i, triangle = tried;
             });
         } else {
@@ -566,7 +571,10 @@ struct PhysicsWorld::Impl {
         if (c.node().transformVersion() == s.syncedVersion) return;
         if (c.node().parent() != s.parent) Reparented(c);
         const glm::vec3 scale = AbsScale(c.node());
-        if (!SameScale(scale, s.builtScale)) {
+        if (!SameScale(scale, s.builtScale) && c.RescaleShape(*s.shape, scale)) {
+            // Changed in place; its pairs find their points anew every step.
+            s.builtScale = scale;
+        } else if (!SameScale(scale, s.builtScale)) {
             s.builtScale = scale;
             auto shape = c.BuildShape(scale);
             s.object->setCollisionShape(shape.get());

@@ -4,6 +4,7 @@
 #include "PhysicsFixture.h"
 #include "engine/core/Mesh.h"
 #include "engine/physics/MeshCollider.h"
+#include "engine/physics/PrismCollider.h"
 #include "engine/physics/SphereCollider.h"
 
 using namespace physics_test;
@@ -143,35 +144,49 @@ TEST_F(PhysicsFixture, ABodyOfSeveralCollidersRestsAsOneAndReportsOneContact) {
 
 // The island shrinks a little every frame of a round: a car in its middle
 // keeps standing, touching it once, and its exit marker stays inside the volume.
+// As a mesh and as a prism standing on the outline (which is scaled in place).
 TEST_F(PhysicsFixture, AnIslandShrinkingEveryStepKeepsACarStandingAndTouchingOnce) {
-    Node* island = world.CreateNode("island");
-    island->AddComponent<engine::MeshFilter>()->mesh = Quad(5.f);
-    island->AddComponent<engine::MeshCollider>();
-    Node* volume = island->CreateChild("volume");
-    auto* sheet = volume->AddComponent<engine::MeshCollider>();
-    sheet->mesh = Quad(5.f);
-    sheet->SetTrigger(true);
-    volume->SetLocalPosition({0.f, 0.1f, 0.f});
-    Node* car = Car("car", {1.f, 0.f, 0.f});
-    Node* exit = car->CreateChild("Exit");
-    exit->AddComponent<engine::BoxCollider>()->size = {0.1f, 0.4f, 0.1f};
-    exit->GetComponent<engine::BoxCollider>()->SetTrigger(true);
-    auto* carLog = car->AddComponent<Recorder>();
-    auto* exitLog = exit->AddComponent<Recorder>();
-    for (int i = 0; i < 300; ++i) {
-        island->SetLocalScale(island->localScale() * 0.998f);
-        Steps(1);
-        ASSERT_NEAR(car->position().y, 0.f, 0.03f) << "step " << i;
+    for (bool prism : {false, true}) {
+        SCOPED_TRACE(prism ? "prism" : "mesh");
+        Node* island = world.CreateNode("island");
+        Node* volume = island->CreateChild("volume");
+        if (prism) {
+            const std::vector<glm::vec2> square = {{-5.f, -5.f}, {5.f, -5.f}, {5.f, 5.f}, {-5.f, 5.f}};
+            island->AddComponent<engine::PrismCollider>()->SetOutline(square, -2.f, 0.f);
+            auto* inside = volume->AddComponent<engine::PrismCollider>();
+            inside->SetOutline(square, 0.f, 0.2f);
+            inside->SetTrigger(true);
+        } else {
+            island->AddComponent<engine::MeshFilter>()->mesh = Quad(5.f);
+            island->AddComponent<engine::MeshCollider>();
+            auto* sheet = volume->AddComponent<engine::MeshCollider>();
+            sheet->mesh = Quad(5.f);
+            sheet->SetTrigger(true);
+        }
+        volume->SetLocalPosition({0.f, 0.1f, 0.f});
+        Node* car = Car("car", {1.f, 0.f, 0.f});
+        Node* exit = car->CreateChild("Exit");
+        exit->AddComponent<engine::BoxCollider>()->size = {0.1f, 0.4f, 0.1f};
+        exit->GetComponent<engine::BoxCollider>()->SetTrigger(true);
+        auto* carLog = car->AddComponent<Recorder>();
+        auto* exitLog = exit->AddComponent<Recorder>();
+        for (int i = 0; i < 300; ++i) {
+            island->SetLocalScale(island->localScale() * 0.998f);
+            Steps(1);
+            ASSERT_NEAR(car->position().y, 0.f, 0.03f) << "step " << i;
+        }
+        EXPECT_EQ(carLog->Count("contact", island), 1);
+        EXPECT_EQ(exitLog->Count("enter", volume), 1);
+        EXPECT_EQ(exitLog->Count("exit", volume), 0);
+        // Once the edge passes the car, it falls and the marker leaves.
+        EXPECT_TRUE(tw.Until([&] {
+            island->SetLocalScale(island->localScale() * 0.99f);
+            return car->position().y < -1.f;
+        }, 5.0));
+        EXPECT_EQ(exitLog->Count("exit", volume), 1);
+        world.DestroyImmediate(island);
+        world.DestroyImmediate(car);
     }
-    EXPECT_EQ(carLog->Count("contact", island), 1);
-    EXPECT_EQ(exitLog->Count("enter", volume), 1);
-    EXPECT_EQ(exitLog->Count("exit", volume), 0);
-    // Once the edge passes the car, it falls and the marker leaves.
-    EXPECT_TRUE(tw.Until([&] {
-        island->SetLocalScale(island->localScale() * 0.99f);
-        return car->position().y < -1.f;
-    }, 5.0));
-    EXPECT_EQ(exitLog->Count("exit", volume), 1);
 }
 
 namespace {
