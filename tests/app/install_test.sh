@@ -34,6 +34,8 @@ for png in "$usr"/share/icons/hicolor/*x*/apps/$id.png; do
   sizes=$((sizes + 1))
 done
 [ "$sizes" -ge 8 ] || fail "only $sizes icon sizes"
+stray="$(find "$usr/share/icons" -type f ! -name "$id.png" ! -name "$id.svg")"
+[ -z "$stray" ] || fail "icons not named after the menu entry: $stray"
 
 # Hints and warnings count too: a menu entry without its main category still
 # validates, but lands in a catch-all corner of the menu.
