@@ -86,7 +86,10 @@ std::string AppIconSvg() {
             break;
         case Kind::Polygon: {
             std::string pts;
-            for (const glm::vec2& p : s.points) pts += (pts.empty() ? "" : " ") + num(p.x) + "," + num(p.y);
+            for (const glm::vec2& p : s.points) {
+                if (!pts.empty()) pts += ' ';
+                pts += num(p.x) + "," + num(p.y);
+            }
             out += "  <polygon points=\"" + pts + "\" fill-rule=\"evenodd\" " + fill + "/>\n";
             break;
         }
