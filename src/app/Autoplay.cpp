@@ -1,6 +1,7 @@
 #include "app/Autoplay.h"
 
 #include <cerrno>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -31,12 +32,8 @@ struct RoundRecord {
     int cars = 0;
     int coinsAtStart = 0;
     double startTime = 0.0;
-    // Once the bot has given up: how far it turns from straight out to sea,
-    // and where it stood at the last check that it still moves.
     bool gaveUp = false;
-    float giveUpTurn = 0.f;
-    double checkTime = 0.0;
-    glm::vec3 checkPosition{0.f};
+    GiveUpSteering giveUp;
 };
 
 class Bot {
@@ -169,24 +166,17 @@ private:
         DragTowards(*me, heading);
     }
 
-    // Straight out to sea; a car held against something on the way (another
-    // car, a palm) turns further round every two seconds until it gets past.
+    // Straight out to sea, sidestepping whatever holds it (GiveUpSteering).
     void GiveUp(engine::Node& me) {
         const glm::vec3 p = me.position();
-        const double now = world_.time();
         RoundRecord& r = current_;
         if (!r.gaveUp) {
             std::fprintf(stderr, "autoplay: round %d has gone on for %.0f s; the bot drives into the sea\n", r.round,
                          options_.giveUpSeconds);
             r.gaveUp = true;
-            r.checkTime = now;
-            r.checkPosition = p;
-        } else if (now - r.checkTime >= 2.0) {
-            if (glm::length(p - r.checkPosition) < 1.f) r.giveUpTurn += 50.f;
-            r.checkTime = now;
-            r.checkPosition = p;
         }
-        DragTowards(me, engine::HeadingOf({p.x, 0.f, p.z}) + r.giveUpTurn);
+        const float turn = r.giveUp.Turn(world_.time(), glm::length(glm::vec2{p.x, p.z}));
+        DragTowards(me, engine::HeadingOf({p.x, 0.f, p.z}) + turn);
     }
 
     void DragTowards(engine::Node& me, float heading) {
@@ -259,6 +249,32 @@ private:
 };
 
 }  // namespace
+
+float GiveUpSteering::Turn(double now, float distance) {
+    if (!started_) {
+        started_ = true;
+        windowStart_ = now;
+    }
+    if (now >= windowStart_) {
+        if (windowDistance_ < 0.f) {
+            windowDistance_ = distance;
+        } else if (now - windowStart_ >= kWindowSeconds) {
+            if (distance - windowDistance_ < kProgress) {
+                ++stalls_;
+                const float width = std::min(90.f, 30.f + 30.f * float((stalls_ + 1) / 2));
+                sidestep_ = stalls_ % 2 == 1 ? width : -width;
+                sidestepUntil_ = now + kSidestepSeconds;
+                windowStart_ = sidestepUntil_;   // the window starts again when the sidestep ends
+                windowDistance_ = -1.f;
+            } else {
+                stalls_ = 0;
+                windowStart_ = now;
+                windowDistance_ = distance;
+            }
+        }
+    }
+    return now < sidestepUntil_ ? sidestep_ : 0.f;
+}
 
 bool RunAutoplay(engine::World& world, engine::WorldRunner& runner, const AutoplayOptions& options, std::FILE* out) {
     Bot bot(world, runner, options, out);

@@ -26,6 +26,34 @@ struct AutoplayOptions {
     double maxRoundSeconds = 300.0;   // a round that runs longer is reported as stuck
 };
 
+// How the bot steers once it has given up. Straight out to sea: every island
+// is star-shaped about its centre, so that is the shortest way off. A car that
+// got no further from the centre within a window of two seconds (held by
+// another car or a palm, pushed back) sidesteps for a second, to alternate
+// sides and wider each time, then heads straight out again and a new window
+// begins. A sidestep never turns more than a right angle, and never stays on:
+// a turn that stayed and grew past that pointed the car back inwards, and
+// near the centre "out" swings round as the car passes it, so the car circled
+// the middle for good.
+class GiveUpSteering {
+public:
+    static constexpr double kWindowSeconds = 2.0;
+    static constexpr float kProgress = 0.5f;          // units further out within a window
+    static constexpr double kSidestepSeconds = 1.0;
+
+    // The turn in degrees from straight out for a car this far from the
+    // centre now; the first call starts the first window.
+    float Turn(double now, float distance);
+
+private:
+    bool started_ = false;
+    double windowStart_ = 0.0;
+    float windowDistance_ = -1.f;   // taken at the window's first call
+    int stalls_ = 0;
+    float sidestep_ = 0.f;
+    double sidestepUntil_ = 0.0;
+};
+
 // Plays the given number of rounds; each finished round writes one JSON line
 // to out, progress goes to standard error. False when the game got stuck.
 bool RunAutoplay(engine::World& world, engine::WorldRunner& runner, const AutoplayOptions& options, std::FILE* out);

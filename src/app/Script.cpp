@@ -312,8 +312,9 @@ bool ParseAll(const std::string& text, std::vector<Command>& commands, int& numb
 
 std::string ShortForMessage(const std::string& text) {
     constexpr size_t kShown = 60;
-    if (text.size() <= kShown) return engine::ToValidUtf8(text);
-    return engine::TruncateUtf8(text, kShown) + "\xE2\x80\xA6 (" + std::to_string(text.size()) + " bytes)";
+    std::string valid = engine::ToValidUtf8(text);   // each malformed byte grows to three
+    if (valid.size() <= kShown) return valid;
+    return engine::TruncateUtf8(valid, kShown) + "\xE2\x80\xA6 (" + std::to_string(text.size()) + " bytes)";
 }
 
 bool CheckScript(const std::string& text, int& line, std::string& error) {

@@ -187,7 +187,8 @@ void EventSystem::PointerUp(World& world, int id, const glm::vec2& p) {
 void EventSystem::CancelAll() {
     cancelled_.push_back(std::move(pointers_));
     pointers_.clear();
-    for (auto& [id, s] : cancelled_.back()) {
+    for (auto& entry : cancelled_.back()) {
+        auto& s = entry.second;   // a plain reference: clang 14 lets no lambda capture a structured binding
         s.data.eligibleForClick = false;
         Fill(s);
         Send<IPointerUpHandler>(s.press.get(), [&](IPointerUpHandler& h) { h.OnPointerUp(s.data); });

@@ -3,6 +3,7 @@
 #include "engine/gui/TextLayout.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 
 namespace engine {
@@ -40,7 +41,8 @@ size_t ReadTag(const std::string& text, size_t pos, std::vector<Style>& stack) {
         std::string_view num = tag.substr(5);
         float v = 0.f;
         auto r = std::from_chars(num.data(), num.data() + num.size(), v);
-        if (r.ec != std::errc() || r.ptr != num.data() + num.size() || v <= 0.f) return 0;
+        // "nan" and "inf" read as numbers too; neither is a size, so the tag stays text
+        if (r.ec != std::errc() || r.ptr != num.data() + num.size() || !std::isfinite(v) || v <= 0.f) return 0;
         top.size = v;
     } else if (tag.substr(0, 6) == "color=") {
         if (!ParseHexColor(tag.substr(6), top.color)) return 0;

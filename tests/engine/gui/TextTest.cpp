@@ -17,7 +17,7 @@ TEST(RichText, SizeAndColourTagsCutTheTextIntoRuns) {
 }
 
 TEST(RichText, BrokenOrUnknownTagsStayText) {
-    for (const char* s : {"a<b", "<size=x>a", "<size=>a", "</size>a", "<u>a</u>", "x > y < z"}) {
+    for (const char* s : {"a<b", "<size=x>a", "<size=>a", "<size=nan>a", "<size=inf>a", "<size=-1>a", "</size>a", "<u>a</u>", "x > y < z"}) {
         auto runs = Text::ParseRichText(s, 14.f, glm::vec4(1.f));
         std::string joined;
         for (auto& r : runs) joined += r.text;
