@@ -122,7 +122,8 @@ std::string DescribeState(engine::World& world) {
     o << "]";
     o << ",\"arenaList\":" << (ui && ui->arenaListObjForTests() && ui->arenaListObjForTests()->activeInHierarchy() ? "true" : "false");
     o << ",\"reward\":" << (ui && ui->arenaRewardObjForTests() ? "true" : "false");
-    o << ",\"reviveTime\":" << (Shown(world, "timeObj") ? "true" : "false");
+    // The arena scoreboard's clock is a "timeObj" too: only the revive countdown's counts.
+    o << ",\"reviveTime\":" << (Shown(world, "ReviveTime/timeObj") ? "true" : "false");
     o << ",\"garage\":" << (ui && ui->pickCarObj && ui->pickCarObj->activeInHierarchy() ? "true" : "false");
     const bool alert = Shown(world, "alertObj");
     o << ",\"alert\":" << (alert ? Quote(TextOf(engine::Finger::FindUINode(world, "alertContentObj"))) : "null");
@@ -352,6 +353,11 @@ bool RunScriptText(const std::string& text, const std::string& name, engine::Wor
             const std::string name = ShortForMessage(c.text);
             // A screen that is about to open gets a moment, as a person would give it.
             runner.RunUntil([&] { return Shown(world, c.text.c_str()); }, 1.0);
+            // Picking one of two would press whichever screen happens to come first.
+            if (auto screens = engine::Finger::ScreensWith(world, c.text); screens.size() > 1)
+                return fail("'" + name + "' is shown on two screens, '" + screens[0]->name() + "' and '" +
+                            screens[1]->name() + "': write " + screens[0]->name() + "/" + name + " or " +
+                            screens[1]->name() + "/" + name);
             if (const engine::Node* cover = CoveringNode(world, finger, c.text))
                 return fail("the control '" + name + "' is covered by '" + ShortForMessage(cover->name()) + "'");
             if (!finger.Tap(c.text)) return fail("no control named '" + name + "' is shown");

@@ -134,5 +134,7 @@ void UIManager::DebugDestoryAllUI() {
     if (arenaListObj) world().Destroy(arenaListObj.get());
     if (arenaRewardObj) world().Destroy(arenaRewardObj.get());
     if (pickCarObj) pickCarObj->SetActive(false);
+    // The garage hides the steering surface; with the garage gone it must come back.
+    if (playerEventObj) playerEventObj->SetActive(true);
     activeUIList = {};
 }

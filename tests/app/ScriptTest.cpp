@@ -44,7 +44,8 @@ TEST(Script, BadLinesStopTheScriptNamingTheLine) {
                          Case{"wait 1e999\n", "line 1: wait needs a number of seconds, not '1e999'"},
                          Case{"drag 10 nan\n", "line 1: drag needs DX DY"},
                          Case{"state now\n", "line 1: state takes nothing"},
-                         Case{"type Bob\n", "line 1: type needs a focused text field"}}) {
+                         Case{"type Bob\n", "line 1: type needs a focused text field"},
+                         Case{"tap setBtn\nwait 0.5\ntap Text\n", "line 3: 'Text' is shown on two screens, 'WaitingUI' and 'SettingUI'"}}) {
         ScriptFixture f;
         std::string err, out;
         EXPECT_FALSE(f.Run(k.text, err, out)) << k.text;
@@ -116,6 +117,15 @@ TEST(Script, StatePrintsOneJsonLineOfWhatIsShown) {
     EXPECT_NE(out.find("\"player\":{"), std::string::npos);
     EXPECT_EQ(out.back(), '\n');
     EXPECT_EQ(out.find('\n'), out.size() - 1) << "one line";
+}
+
+TEST(Script, TheArenaClockIsNotTakenForTheReviveCountdown) {
+    ScriptFixture f;
+    std::string err, out;
+    ASSERT_TRUE(f.Run("tap ArenaPlayAction\ntap ArenaTimeLimitAction\ntap NoAction\nwaitstate Playing 10\nwait 1\nstate\n",
+                      err, out)) << err;
+    EXPECT_NE(out.find("\"mode\":\"arena\""), std::string::npos) << out;
+    EXPECT_NE(out.find("\"reviveTime\":false"), std::string::npos) << out;
 }
 
 }  // namespace

@@ -147,6 +147,20 @@ TEST_F(DebugPanelTest, CoinsSetInTheLobbyRebuildTheLobbyWithoutRestartingTheLoop
     EXPECT_EQ(gm->gameState, GameStateWaiting);
 }
 
+TEST_F(DebugPanelTest, CoinsSetWhileTheGarageIsOpenLeaveTheSteeringSurfaceShownForTheNextRound) {
+    engine::Node* garage = world.CreateNode("PickCarUI");
+    garage->SetActive(false);
+    ui->pickCarObj = garage;
+    if (!ui->playerEventObj) ui->playerEventObj = world.CreateNode("playerEventObj");
+    ui->TogglePickCarView();
+    Frame();
+    ASSERT_FALSE(ui->playerEventObj->activeSelf()) << "the garage hides the steering surface";
+    Enter("coinObj", "500", "PlayerCoinAction");
+    Frame();
+    EXPECT_FALSE(garage->activeSelf());
+    EXPECT_TRUE(ui->playerEventObj->activeSelf());
+}
+
 TEST_F(DebugPanelTest, LevelFourteenDuringPlayReturnsToTheLobbyAsGoldTwo) {
     PressPlay();
     ASSERT_TRUE(RunUntil([&] { return gm->gameState == GameStatePlaying; }));

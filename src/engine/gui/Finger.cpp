@@ -44,6 +44,16 @@ Node* Finger::FindUINode(World& world, std::string_view path) {
     return nullptr;
 }
 
+std::vector<Node*> Finger::ScreensWith(World& world, std::string_view path) {
+    const size_t slash = path.rfind('/');
+    const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    const std::string_view scopes = slash == std::string_view::npos ? std::string_view() : path.substr(0, slash);
+    std::vector<Node*> screens;
+    for (Canvas* c : Canvas::RootCanvases(world))
+        if (FindActive(c->node(), name, scopes)) screens.push_back(&c->node());
+    return screens;
+}
+
 std::optional<glm::vec2> Finger::ScreenPointOf(std::string_view name) const {
     Canvas::UpdateLayout(world_);
     Node* n = FindUINode(world_, name);

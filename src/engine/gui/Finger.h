@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -25,6 +26,8 @@ public:
     // "scope/name" takes only a node with an ancestor called scope.
     std::optional<glm::vec2> ScreenPointOf(std::string_view nodeName) const;
     static Node* FindUINode(World& world, std::string_view nodeName);
+    // The root canvas of every shown screen that holds such a node, in drawing order.
+    static std::vector<Node*> ScreensWith(World& world, std::string_view nodeName);
 
     bool Tap(std::string_view nodeName);               // false when no such element is shown
     void Tap(const glm::vec2& screenPoint);

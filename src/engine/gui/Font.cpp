@@ -36,10 +36,7 @@ Font::~Font() = default;
 
 std::vector<std::filesystem::path> Font::SearchPaths() {
     std::vector<std::filesystem::path> paths;
-    if (const char* env = std::getenv("SD_FONT"); env && *env) paths.emplace_back(env);
-    for (const char* p : {"/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", "/usr/share/fonts/wqy-microhei/wqy-microhei.ttc",
-                          "/usr/local/share/fonts/wqy-microhei.ttc"})
-        paths.emplace_back(p);
+    for (const std::string& p : FontSearchPaths()) paths.emplace_back(p);
     return paths;
 }
 

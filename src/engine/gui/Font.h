@@ -39,7 +39,7 @@ public:
     glm::vec2 Measure(const std::string& utf8, float pixelSize, float wrapWidth = 0.f) const;
     glm::ivec2 atlasSize() const;
 
-    static std::vector<std::filesystem::path> SearchPaths();   // $SD_FONT first, then the package's places
+    static std::vector<std::filesystem::path> SearchPaths();   // engine::FontSearchPaths()
 
     Font();                                      // looks in SearchPaths()
     explicit Font(std::vector<std::filesystem::path> searchPaths);

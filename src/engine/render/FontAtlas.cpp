@@ -13,10 +13,23 @@ namespace {
 constexpr std::uint32_t kMaxCodepoint = 0xFFFF;   // the atlas keys glyphs by 16-bit characters
 }  // namespace
 
+std::vector<std::string> FontSearchPaths() {
+    // A font named on purpose is the one wanted: a wrong name is reported, not papered over.
+    if (const char* env = std::getenv("SD_FONT"); env && *env) return {env};
+    std::vector<std::string> paths;
+    for (const char* p : {FontAtlas::kDefaultFontPath, "/usr/share/fonts/wqy-microhei/wqy-microhei.ttc",
+                          "/usr/local/share/fonts/wqy-microhei.ttc"})
+        paths.emplace_back(p);
+    return paths;
+}
+
 FontAtlas& FontAtlas::Shared() {
     static FontAtlas shared([] {
-        const char* env = std::getenv("SD_FONT_PATH");
-        return std::string(env && *env ? env : kDefaultFontPath);
+        std::error_code ec;
+        const std::vector<std::string> paths = FontSearchPaths();
+        for (const std::string& p : paths)
+            if (std::filesystem::is_regular_file(p, ec)) return p;
+        return paths.front();   // missing: reported when the atlas loads
     }());
     return shared;
 }

@@ -21,13 +21,17 @@ struct ImFont;
 
 namespace engine {
 
+// Where the game's font is looked for: $SD_FONT alone when it is set, else the package's places.
+// The UI's font and the 3D text's read the same list, so one setting moves both.
+std::vector<std::string> FontSearchPaths();
+
 class FontAtlas {
 public:
     static constexpr const char* kDefaultFontPath = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
     static constexpr const char* kFontPackage = "fonts-wqy-microhei";
     static constexpr float kTextPixelSize = 48.f;   // the size the 3D text is rasterised at
 
-    static FontAtlas& Shared();            // built on first use from kDefaultFontPath (or $SD_FONT_PATH)
+    static FontAtlas& Shared();            // built on first use from the first of FontSearchPaths() that exists
 
     explicit FontAtlas(std::string fontPath);
     ~FontAtlas();
