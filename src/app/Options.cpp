@@ -56,6 +56,19 @@ constexpr Option kOptions[] = {
          o.seeded = true;
          return nullptr;
      }},
+    {"playing", "--window", "WxH", "portrait, 90 % of the display's height", "open the window W by H points (say 1280x720)",
+     [](Options& o, std::string_view v) -> const char* {
+         const size_t x = v.find('x');
+         constexpr const char* kExpected = "a size WxH, each a whole number from 100 to 16384";
+         if (x == std::string_view::npos) return kExpected;
+         unsigned long long w = 0, h = 0;
+         if (!ParseWhole(v.substr(0, x), 100, 16384, w) || !ParseWhole(v.substr(x + 1), 100, 16384, h)) return kExpected;
+         o.windowWidth = int(w);
+         o.windowHeight = int(h);
+         return nullptr;
+     }},
+    {"playing", "--fullscreen", nullptr, "off", "start in full screen (F11 switches at any time)",
+     [](Options& o, std::string_view) -> const char* { o.fullscreen = true; return nullptr; }},
     {"playing", "--help", nullptr, "", "print this help and stop", nullptr, Action::Help},
     {"playing", "--version", nullptr, "", "print the version and stop", nullptr, Action::Version},
 

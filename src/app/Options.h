@@ -24,6 +24,9 @@ struct Options {
     AutoplayOptions play;
     bool fast = false;           // frames back to back; the wall clock follows simulated time
     std::string script;
+    int windowWidth = 0;         // --window; 0: portrait, fitted to the display
+    int windowHeight = 0;
+    bool fullscreen = false;
 };
 
 // What main does after parsing: run the game, or stop with a status because

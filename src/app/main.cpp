@@ -32,7 +32,11 @@
 #ifdef SD_HEADLESS_ONLY
 namespace engine { class Window; }
 #else
+#include <filesystem>
+
+#include "engine/gui/Font.h"
 #include "engine/gui/gl/GuiRendererGL.h"
+#include "engine/render/FontAtlas.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/Window.h"
@@ -83,9 +87,32 @@ void InstallDrawing(engine::World& world, engine::Window& window) {
     engine::GuiRendererGL::Install(world);
 }
 
+// A failure the player must see: a box where the desktop can show one, and
+// one line on standard error. Never a quiet fall-back to headless: that is
+// chosen only by --headless (or by the play script when there is no display).
+int Fail(const std::string& what) {
+    std::fprintf(stderr, "splashderby: %s\n", what.c_str());
+    engine::Window::ShowErrorBox("Splash Derby cannot start", what);
+    return 1;
+}
+
+// Without its font every label of the game would be blank.
+bool FontFound(std::string& error) {
+    std::error_code ec;
+    for (const std::string& p : engine::FontSearchPaths()) {
+        if (!std::filesystem::is_regular_file(p, ec)) continue;
+        if (engine::Font::Default().loaded()) return true;
+        error = engine::Font::Default().error();   // there, but unreadable
+        return false;
+    }
+    error = std::string("the font WenQuanYi Micro Hei is missing: install the Debian package ") + engine::Font::kPackage +
+            " (or point SD_FONT at a TTF/TTC file)";
+    return false;
+}
+
 // On a desktop without a display SDL would fall back to an invisible
-// off-screen window; the game is better off headless then. Elsewhere (phones)
-// and when a video driver is named explicitly, SDL decides.
+// off-screen window, which nobody sees. Elsewhere (phones) and when a video
+// driver is named explicitly, SDL decides.
 bool DisplayAvailable() {
 #if defined(__linux__) && !defined(__ANDROID__)
     for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
@@ -160,14 +187,24 @@ int main(int argc, char** argv) {
     // The window is opened first and closed last: the world's renderer needs its GL context.
     std::unique_ptr<engine::Window> window;
     if (!opt.headless) {
-        std::string error = "no display";
-        if (DisplayAvailable()) window = engine::Window::Open({}, error);
+        std::string error = "no display (DISPLAY and WAYLAND_DISPLAY are unset): start it on a desktop, under xvfb-run "
+                            "(Debian package xvfb), or with --headless";
+        engine::Window::Options wo;
+        wo.fitToDisplay = opt.windowWidth == 0;
+        if (opt.windowWidth > 0) {
+            wo.width = opt.windowWidth;
+            wo.height = opt.windowHeight;
+        }
+        wo.fullscreen = opt.fullscreen;
+        if (DisplayAvailable()) window = engine::Window::Open(wo, error);
         if (!window) {
-            if (!opt.screenshot.empty()) {
-                std::fprintf(stderr, "splashderby: --screenshot needs a window: %s\n", error.c_str());
-                return 1;
-            }
-            std::fprintf(stderr, "splashderby: no window (%s); running headless\n", error.c_str());
+            engine::PreferenceStore::CloseShared();
+            return Fail(error);
+        }
+        if (!FontFound(error)) {
+            window.reset();
+            engine::PreferenceStore::CloseShared();
+            return Fail(error);
         }
     } else if (!opt.screenshot.empty()) {
         std::fprintf(stderr, "splashderby: --screenshot draws in a window and cannot be combined with --headless\n");

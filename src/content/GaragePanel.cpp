@@ -16,6 +16,7 @@
 #include "engine/gui/Outline.h"
 #include "engine/gui/RectTransform.h"
 #include "engine/gui/Text.h"
+#include "engine/gui/RectMask.h"
 #include "engine/gui/UIModelView.h"
 #include "ui/PickCarUI.h"
 #include "ui/UIManager.h"
@@ -132,6 +133,7 @@ void BuildGarage(Node& root, UIManager& manager) {
     // The carousel's stage; the models stand in front of it.
     Node* stage = Place(*card, "carStage", {0.5f, 0.5f}, {0.f, 100.f}, {590.f, 400.f});
     Img(*stage, kStage);
+    stage->AddComponent<engine::RectMask>();   // the models sliding in and out stay inside the stage
     Node* content = Place(*stage, "carContentObj", {0.5f, 0.5f}, {0.f, 0.f}, {590.f, 400.f});
     content->AddComponent<engine::UIModelView>();
 

@@ -144,6 +144,7 @@ int main(int argc, char** argv) {
     wo.title = "Splash Derby contact sheet";
     wo.width = arenas ? 1500 : 1200;
     wo.height = arenas ? 900 : 800;
+    wo.fitPortrait = false;   // a landscape sheet, drawn across the whole window
     std::string error;
     auto window = engine::Window::Open(wo, error);
     if (!window) {

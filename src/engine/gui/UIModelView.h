@@ -27,7 +27,8 @@ public:
     void OnDisable() override { meshes_.clear(); }
 
     // The GL back end draws the models; headless nothing is drawn.
-    using DrawHook = void (*)(const UIModelView& view);
+    // clip: the painter's clip rectangle (x0, y0, x1, y1) in screen pixels, y down.
+    using DrawHook = void (*)(const UIModelView& view, const glm::vec4& clip);
     static void SetDrawHook(DrawHook hook) { drawHook_ = hook; }
     static DrawHook drawHook() { return drawHook_; }
 

@@ -121,7 +121,8 @@ void PaintText(const Text& text, ImDrawList& list) {
 }
 
 void DrawModels(const ImDrawList*, const ImDrawCmd* cmd) {
-    if (auto hook = UIModelView::drawHook()) hook(*static_cast<const UIModelView*>(cmd->UserCallbackData));
+    const ImVec4& c = cmd->ClipRect;
+    if (auto hook = UIModelView::drawHook()) hook(*static_cast<const UIModelView*>(cmd->UserCallbackData), {c.x, c.y, c.z, c.w});
 }
 
 // The caret blinks at the insertion point of a focused field; a composition

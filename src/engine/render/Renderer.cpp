@@ -882,8 +882,9 @@ void Renderer::Impl::CollectTransparent(World&, Camera& cam, const glm::mat4& vi
 
 void Renderer::Impl::DrawCamera(World& world, Camera& cam, const glm::mat4& lightViewProj, bool hasShadow) {
     const ScreenRect px = cam.PixelRect();
-    const int H = Screen::height();
-    const GLint x = GLint(std::lround(px.x)), y = GLint(std::lround(float(H) - px.y - px.height));
+    const ScreenRect vp = Screen::viewport();   // the game's part of the window
+    const int H = Screen::windowHeight();
+    const GLint x = GLint(std::lround(vp.x + px.x)), y = GLint(std::lround(float(H) - vp.y - px.y - px.height));
     const GLsizei w = GLsizei(std::lround(px.width)), h = GLsizei(std::lround(px.height));
     if (w <= 0 || h <= 0) return;
     glViewport(x, y, w, h);
@@ -1020,15 +1021,25 @@ void Renderer::Draw(World& world) {
     SmallStableSort(m.cameras, [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
 
     glFrontFace(GL_CW);   // outward faces turn clockwise on screen in the left-handed view
-    glViewport(0, 0, Screen::width(), Screen::height());
+    const ScreenRect vp = Screen::viewport();
+    const GLint vx = GLint(vp.x), vy = GLint(float(Screen::windowHeight()) - vp.y - vp.height);
     glDisable(GL_SCISSOR_TEST);
+    if (vp.width < float(Screen::windowWidth()) || vp.height < float(Screen::windowHeight())) {
+        // The bars beside a portrait game in a wider window.
+        glViewport(0, 0, Screen::windowWidth(), Screen::windowHeight());
+        glClearColor(barColor.r, barColor.g, barColor.b, barColor.a);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    glViewport(vx, vy, Screen::width(), Screen::height());
     if (m.cameras.empty() || !m.cameras.front()->clearColorBuffer) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(vx, vy, Screen::width(), Screen::height());
         glClearColor(emptyColor.r, emptyColor.g, emptyColor.b, emptyColor.a);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
     for (Camera* c : m.cameras) m.DrawCamera(world, *c, lightViewProj, hasShadow);
     glDisable(GL_SCISSOR_TEST);
-    glViewport(0, 0, Screen::width(), Screen::height());
+    glViewport(vx, vy, Screen::width(), Screen::height());
     m.Sweep();
 }
 

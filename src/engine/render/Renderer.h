@@ -39,6 +39,7 @@ public:
     int shadowMapSize = 1024;
     float shadowExtent = 30.f;            // half-size of the shadowed square around the point of interest
     glm::vec4 emptyColor{0.1f, 0.1f, 0.12f, 1.f};   // the screen with no camera
+    glm::vec4 barColor{0.04f, 0.22f, 0.38f, 1.f};   // deep sea beside a portrait game in a wide window
 
 private:
     struct Impl;

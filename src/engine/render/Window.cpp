@@ -4,6 +4,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -58,7 +59,8 @@ std::unique_ptr<Window> Window::Open(const Options& o, std::string& error) {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        error = std::string("cannot start SDL video: ") + SDL_GetError();
+        error = std::string("cannot open the display (") + SDL_GetError() +
+                "): start it on a desktop, under xvfb-run (Debian package xvfb), or with --headless";
         return nullptr;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -69,21 +71,36 @@ std::unique_ptr<Window> Window::Open(const Options& o, std::string& error) {
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= o.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    int width = o.width, height = o.height;
+    // A window taller than the screen opens with its top (and title bar) out of reach.
+    if (SDL_Rect usable; o.fitToDisplay && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0) {
+        const int most = usable.h * 9 / 10;
+        if (height > most) {
+            width = std::max(1, width * most / height);
+            height = most;
+        }
+    }
     std::unique_ptr<Window> w(new Window());
-    w->window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+    w->fitPortrait_ = o.fitPortrait;
+    w->window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!w->window_) {
-        error = std::string("cannot open a window: ") + SDL_GetError();
+        error = std::string("cannot open a window (") + SDL_GetError() +
+                "): the display offers no OpenGL window; install the Debian package libgl1-mesa-dri";
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return nullptr;
     }
     w->context_ = SDL_GL_CreateContext(w->window_);
     if (!w->context_) {
-        error = std::string("cannot get an OpenGL 3.3 core context: ") + SDL_GetError();
+        error = std::string("no OpenGL 3.3 core context (") + SDL_GetError() +
+                "): install the Debian package libgl1-mesa-dri or your graphics card's driver";
         return nullptr;   // the destructor closes what was opened
     }
     SDL_GL_MakeCurrent(w->window_, w->context_);
     if (epoxy_gl_version() < 33) {
-        error = "the OpenGL context is older than 3.3";
+        error = "the OpenGL context is " + std::to_string(epoxy_gl_version() / 10) + "." +
+                std::to_string(epoxy_gl_version() % 10) +
+                ", not 3.3: install the Debian package libgl1-mesa-dri or your graphics card's driver";
         return nullptr;
     }
     // Vsync paces the frames; where the driver refuses, the frame loop's cap does.
@@ -101,6 +118,11 @@ std::unique_ptr<Window> Window::Open(const Options& o, std::string& error) {
     Log::Info(std::string("[Window] OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
               reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     return w;
+}
+
+void Window::ShowErrorBox(const std::string& title, const std::string& text) {
+    if (const char* off = std::getenv("SD_NO_DIALOGS"); off && *off && std::string(off) != "0") return;
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr);   // fails quietly without a display
 }
 
 Window::~Window() {
@@ -121,11 +143,19 @@ void Window::UpdateScreenSize() {
     int pw = 0, ph = 0;
     SDL_GetWindowSize(window_, &pw, &ph);
     const glm::ivec2 d = drawableSize();
-    Screen::SetSize(d.x, d.y);
+    Screen::SetWindowSize(d.x, d.y, fitPortrait_);
     Screen::SetDpiScale(pw > 0 ? float(d.x) / float(pw) : 1.f);
 }
 
-glm::vec2 Window::ToPixels(float x, float y) const { return glm::vec2(x, y) * Screen::dpiScale(); }
+// Window points to the game's screen pixels, which start at the portrait viewport's corner.
+glm::vec2 Window::ToPixels(float x, float y) const { return Screen::WindowToScreen(glm::vec2(x, y) * Screen::dpiScale()); }
+
+void Window::SetFullscreen(bool on) {
+    SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    UpdateScreenSize();
+}
+
+bool Window::fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
 
 void Window::Resize(int width, int height) {
     SDL_SetWindowSize(window_, width, height);
@@ -177,7 +207,8 @@ bool Window::PumpEvents(World& world) {
         // SDL counts the rectangle in window points.
         const ScreenRect& r = in.textInputRect();
         const float k = 1.f / Screen::dpiScale();
-        SDL_Rect rect{int(r.x * k), int(r.y * k), int(r.width * k), int(r.height * k)};
+        const glm::vec2 at = Screen::ScreenToWindow({r.x, r.y});
+        SDL_Rect rect{int(at.x * k), int(at.y * k), int(r.width * k), int(r.height * k)};
         if (rect.x != textRect_.x || rect.y != textRect_.y || rect.w != textRect_.w || rect.h != textRect_.h) {
             textRect_ = {rect.x, rect.y, rect.w, rect.h};
             SDL_SetTextInputRect(&rect);
@@ -222,7 +253,8 @@ bool Window::PumpEvents(World& world) {
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
-            const glm::vec2 p{e.tfinger.x * float(Screen::width()), e.tfinger.y * float(Screen::height())};
+            const glm::vec2 p = Screen::WindowToScreen(
+                {e.tfinger.x * float(Screen::windowWidth()), e.tfinger.y * float(Screen::windowHeight())});
             const int id = PointerIdForFinger(e.tfinger.fingerId);
             const auto type = e.type == SDL_FINGERDOWN ? PointerEvent::Down : e.type == SDL_FINGERUP ? PointerEvent::Up : PointerEvent::Move;
             in.PushPointer(id, type, p);
@@ -230,6 +262,8 @@ bool Window::PumpEvents(World& world) {
             break;
         }
         case SDL_KEYDOWN:
+            if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) SetFullscreen(!fullscreen());
+            [[fallthrough]];
         case SDL_KEYUP:
             in.PushKey(MapKey(e.key.keysym.sym), e.type == SDL_KEYDOWN, e.key.repeat != 0);
             break;

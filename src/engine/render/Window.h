@@ -25,10 +25,16 @@ public:
         int width = 540, height = 960;    // window points
         bool vsync = true;
         bool hidden = false;              // for tests that only read pixels back
+        bool fitToDisplay = false;        // shrink to about 90 % of the display's usable height, keeping the shape
+        bool fitPortrait = true;          // a wider window shows the game as a centred portrait with bars
+        bool fullscreen = false;          // the desktop's full screen
     };
 
-    // Opens the window, or returns nullptr and sets `error` (no display, no GL 3.3).
+    // Opens the window, or returns nullptr and sets `error`: one line saying
+    // what is missing (display, OpenGL 3.3) and which Debian package brings it.
     static std::unique_ptr<Window> Open(const Options& options, std::string& error);
+    // A modal error box where a display allows one; SD_NO_DIALOGS=1 (tests, scripts) skips it.
+    static void ShowErrorBox(const std::string& title, const std::string& text);
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
@@ -44,6 +50,8 @@ public:
     void ReadPixels(std::vector<unsigned char>& rgba, int& width, int& height) const;
     void Resize(int width, int height);     // window points, as a player dragging the border would
     glm::ivec2 drawableSize() const;
+    void SetFullscreen(bool on);            // the desktop's full screen, or back to the window
+    bool fullscreen() const;
 
     SDL_Window* sdlWindow() const { return window_; }
 
@@ -54,6 +62,7 @@ private:
     glm::vec2 ToPixels(float x, float y) const;    // window points to drawable pixels
     int PointerIdForFinger(long long finger);
 
+    bool fitPortrait_ = true;
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     void* sensor_ = nullptr;                // the accelerometer, when there is one

@@ -10,6 +10,7 @@
 #include "engine/gui/ImGuiBridge.h"
 #include "engine/gui/UIModelView.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Screen.h"
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -115,6 +116,12 @@ GuiRendererGL& GuiRendererGL::Install(World& world, const std::string& glslVersi
             if (!r->initialised_) return;
             ImGui_ImplOpenGL3_NewFrame();   // its shaders and buffers, on first use
             Font::Default().atlas()->SetTexID(reinterpret_cast<ImTextureID>(std::uintptr_t(r->fontTexture_)));
+            // The pass is laid out in the game's viewport; seen as a display
+            // that starts left of and above the window, it lands in that viewport
+            // of the whole window, clip rectangles included.
+            const ScreenRect vp = Screen::viewport();
+            data->DisplayPos = ImVec2(-vp.x, -vp.y);
+            data->DisplaySize = ImVec2(float(Screen::windowWidth()), float(Screen::windowHeight()));
             ImGui_ImplOpenGL3_RenderDrawData(data);
         };
     }
@@ -146,8 +153,8 @@ GuiRendererGL::~GuiRendererGL() {
     if (modelProgram_) glDeleteProgram(modelProgram_);
 }
 
-void GuiRendererGL::DrawModelsHook(const UIModelView& view) {
-    if (drawing) drawing->DrawModels(view);
+void GuiRendererGL::DrawModelsHook(const UIModelView& view, const glm::vec4& clip) {
+    if (drawing) drawing->DrawModels(view, clip);
 }
 
 const GuiRendererGL::MeshBuffers* GuiRendererGL::BuffersFor(const Mesh& mesh, const std::shared_ptr<const Mesh>& owner) {
@@ -174,7 +181,7 @@ const GuiRendererGL::MeshBuffers* GuiRendererGL::BuffersFor(const Mesh& mesh, co
     return slot.get();
 }
 
-void GuiRendererGL::DrawModels(const UIModelView& view) {
+void GuiRendererGL::DrawModels(const UIModelView& view, const glm::vec4& clip) {
     if (!modelProgram_) {
         modelProgram_ = glCreateProgram();
         GLuint vs = Compile(GL_VERTEX_SHADER, GlslVersion(), kModelVertex);
@@ -186,6 +193,14 @@ void GuiRendererGL::DrawModels(const UIModelView& view) {
         glDeleteShader(fs);
     }
     glUseProgram(modelProgram_);
+    // The painter's clip (a mask over the carousel) holds for the models too;
+    // the immediate-mode back end sets its scissor only for its own commands.
+    const ScreenRect vp = Screen::viewport();
+    const int windowH = Screen::windowHeight();
+    glViewport(GLint(vp.x), GLint(float(windowH) - vp.y - vp.height), GLsizei(vp.width), GLsizei(vp.height));
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(GLint(vp.x + clip.x), GLint(float(windowH) - vp.y - clip.w), GLsizei(std::max(0.f, clip.z - clip.x)),
+              GLsizei(std::max(0.f, clip.w - clip.y)));
     glDisable(GL_CULL_FACE);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);

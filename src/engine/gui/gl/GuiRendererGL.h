@@ -31,8 +31,8 @@ private:
     explicit GuiRendererGL(World& world);
     void* TextureFor(const Sprite& s);
     void UploadFonts();                 // the UI atlas, into a texture of our own
-    void DrawModels(const class UIModelView& view);
-    static void DrawModelsHook(const UIModelView& view);
+    void DrawModels(const class UIModelView& view, const glm::vec4& clip);
+    static void DrawModelsHook(const UIModelView& view, const glm::vec4& clip);
     const MeshBuffers* BuffersFor(const struct Mesh& mesh, const std::shared_ptr<const Mesh>& owner);
 
     struct Texture { unsigned id = 0; int width = 0, height = 0; };

@@ -1,0 +1,127 @@
+// The game in a real window (a private Xvfb when there is no display): how a
+// window of another shape shows the portrait game and maps presses onto it.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <chrono>
+#include <thread>
+
+#include "VirtualDisplay.h"
+#include "content/Content.h"
+#include "engine/core/Resources.h"
+#include "engine/gui/Finger.h"
+#include "engine/gui/RectTransform.h"
+#include "engine/gui/gl/GuiRendererGL.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
+#include "engine/render/Window.h"
+#include "game/GameManager.h"
+#include "support/TestWorld.h"
+
+namespace {
+
+class GameWindowTest : public ::testing::Test {
+protected:
+    void Open(int width, int height) {
+        std::string why;
+        ASSERT_TRUE(testing_support::EnsureDisplay(why)) << why;
+        engine::Window::Options o;
+        o.vsync = false;
+        o.width = width;
+        o.height = height;
+        std::string error;
+        window = engine::Window::Open(o, error);
+        ASSERT_TRUE(window) << error;
+        WaitForFocus();
+        tw.world.AddSystem<engine::Renderer>(*window);
+        engine::GuiRendererGL::Install(tw.world);
+        content::RegisterAll();
+        tw.world.Instantiate(*engine::Resources::LoadTemplate("Scene/Main"));
+        tw.Frames(3);
+    }
+    void TearDown() override {
+        if (window) engine::GuiRendererGL::Uninstall(tw.world);
+    }
+    // A late focus change would release the presses a test is about to make.
+    void WaitForFocus() {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        for (int quiet = 0; quiet < 5 && std::chrono::steady_clock::now() < deadline;) {
+            SDL_PumpEvents();
+            const bool pending = SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
+            window->PumpEvents(tw.world);
+            const bool focused = (SDL_GetWindowFlags(window->sdlWindow()) & SDL_WINDOW_INPUT_FOCUS) != 0;
+            quiet = pending || !focused ? 0 : quiet + 1;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+    // A left click at a point of the window, in window points, as SDL delivers it.
+    void Click(glm::vec2 windowPoint) {
+        for (Uint32 type : {Uint32(SDL_MOUSEBUTTONDOWN), Uint32(SDL_MOUSEBUTTONUP)}) {
+            SDL_Event e{};
+            e.type = type;
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = int(windowPoint.x);
+            e.button.y = int(windowPoint.y);
+            SDL_PushEvent(&e);
+            window->PumpEvents(tw.world);
+            tw.Frames(1);
+        }
+    }
+    // Where a control is on the window's pixels (top-left origin).
+    engine::ScreenRect OnWindow(const char* name) {
+        engine::Node* n = engine::Finger::FindUINode(tw.world, name);
+        EXPECT_TRUE(n) << name;
+        if (!n) return {};
+        const auto c = n->GetComponent<engine::RectTransform>()->GetWorldCorners();
+        const glm::vec2 a = engine::Screen::ScreenToWindow(engine::UISpaceToScreen(glm::vec2(c[1])));   // top-left
+        const glm::vec2 b = engine::Screen::ScreenToWindow(engine::UISpaceToScreen(glm::vec2(c[3])));   // bottom-right
+        return {a.x, a.y, b.x - a.x, b.y - a.y};
+    }
+
+    std::unique_ptr<engine::Window> window;   // outlives the world, whose renderer needs its context
+    testing_support::TestWorld tw;
+};
+
+bool Overlap(const engine::ScreenRect& a, const engine::ScreenRect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+TEST_F(GameWindowTest, ALandscapeWindowShowsTheLobbyAsACentredPortraitWhoseControlsNeitherOverlapNorMiss) {
+    Open(1280, 720);
+    const engine::ScreenRect vp = engine::Screen::viewport();
+    EXPECT_NEAR(vp.width / vp.height, 720.f / 1280.f, 0.01f);
+    EXPECT_EQ(vp.height, float(engine::Screen::windowHeight()));
+    EXPECT_NEAR(vp.x * 2.f + vp.width, float(engine::Screen::windowWidth()), 1.f) << "centred";
+
+    const char* controls[] = {"levelBox", "coinBox", "setBtn", "nameInput", "skinLeftBtn", "skinRightBtn",
+                              "playBtn", "ArenaPlayAction", "PickCar"};
+    std::vector<engine::ScreenRect> rects;
+    for (const char* name : controls) {
+        rects.push_back(OnWindow(name));
+        const engine::ScreenRect& r = rects.back();
+        EXPECT_TRUE(r.x >= vp.x - 0.5f && r.x + r.width <= vp.x + vp.width + 0.5f && r.y >= -0.5f &&
+                    r.y + r.height <= vp.height + 0.5f) << name << " lies outside the game's viewport";
+    }
+    for (size_t i = 0; i < rects.size(); ++i)
+        for (size_t j = i + 1; j < rects.size(); ++j)
+            EXPECT_FALSE(Overlap(rects[i], rects[j])) << controls[i] << " overlaps " << controls[j];
+
+    // The bars beside the game take nothing; PLAY at its place on the window starts a round.
+    Click({5.f / engine::Screen::dpiScale(), 360.f / engine::Screen::dpiScale()});
+    EXPECT_EQ(GameManager::Instance->gameState, GameStateWaiting);
+    const engine::ScreenRect play = OnWindow("playBtn");
+    Click(glm::vec2(play.x + play.width / 2.f, play.y + play.height / 2.f) / engine::Screen::dpiScale());
+    EXPECT_TRUE(tw.Until([] { return GameManager::Instance->gameState == GameStateReadying; }, 2.0));
+
+    // Drawn: bars of plain sea at the sides, the game in the middle.
+    std::vector<unsigned char> rgba;
+    int w = 0, h = 0;
+    window->ReadPixels(rgba, w, h);
+    ASSERT_EQ(w, engine::Screen::windowWidth());
+    const unsigned char* bar = &rgba[(size_t(h / 2) * size_t(w) + 4) * 4];
+    EXPECT_LT(bar[0], 40);
+    EXPECT_GT(bar[2], bar[0] + 40) << "deep blue";
+}
+
+}  // namespace
