@@ -1,4 +1,4 @@
-// Navigation-mesh rebuilds of a round island at voxel 0.12, as the island
+// Navigation-mesh rebuilds of a round island at voxel 0.24, as the island
 // shrinks during a round, against a plain one-tile Recast build of the same
 // island over the whole box; and the per-call cost of the agents' queries.
 #include <algorithm>

@@ -45,7 +45,7 @@ void LocalNavMeshBuilder::UpdateNavMesh(bool asyncUpdate) {
     NavMeshSourceTag::Collect(m_Sources);
     engine::NavMeshBuildSettings settings = engine::NavSystem::GetSettingsByID(0);
     settings.overrideVoxelSize = true;
-    settings.voxelSize = 0.12f;
+    settings.voxelSize = 0.24f;
     settings.overrideTileSize = true;
     settings.tileSize = 8;
     settings.agentSlope = 0.f;

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdlib>
+#include <mutex>
 
 #include "DetourNavMesh.h"
 #include "DetourNavMeshBuilder.h"
@@ -29,6 +31,64 @@ constexpr float kSnapExtent = 2.f;                  // how far off the mesh a ra
 constexpr int kMinRegionArea = 16;                  // voxels; smaller islands of floor are dropped
 constexpr int kMergeRegionArea = 400;
 
+// Recast takes and gives back a few megabytes a build (the heightfield, its
+// compact copy, the region and contour buffers). Fresh from the system each
+// time, their pages cost about a fifth of a build in page faults, so large
+// blocks given back on a thread are kept for that thread's next build.
+constexpr size_t kKeptBlockMin = 64 * 1024;
+constexpr size_t kKeptBytesMax = 64 * 1024 * 1024;
+
+struct alignas(std::max_align_t) BlockHeader {
+    size_t size;
+};
+
+struct KeptBlocks {
+    std::vector<BlockHeader*> blocks;
+    size_t bytes = 0;
+    ~KeptBlocks() {
+        for (BlockHeader* b : blocks) std::free(b);
+    }
+};
+thread_local KeptBlocks kept;
+
+void* RecastAlloc(size_t size, rcAllocHint) {
+    if (size >= kKeptBlockMin) {
+        // The smallest kept block that fits, wasting at most half of it.
+        size_t best = kept.blocks.size();
+        for (size_t i = 0; i < kept.blocks.size(); ++i) {
+            const size_t have = kept.blocks[i]->size;
+            if (have >= size && have <= 2 * size && (best == kept.blocks.size() || have < kept.blocks[best]->size)) best = i;
+        }
+        if (best < kept.blocks.size()) {
+            BlockHeader* b = kept.blocks[best];
+            kept.blocks[best] = kept.blocks.back();
+            kept.blocks.pop_back();
+            kept.bytes -= b->size;
+            return b + 1;
+        }
+    }
+    auto* b = static_cast<BlockHeader*>(std::malloc(sizeof(BlockHeader) + size));
+    if (!b) return nullptr;
+    b->size = size;
+    return b + 1;
+}
+
+void RecastFree(void* p) {
+    if (!p) return;
+    BlockHeader* b = static_cast<BlockHeader*>(p) - 1;
+    if (b->size >= kKeptBlockMin && kept.bytes + b->size <= kKeptBytesMax) {
+        kept.blocks.push_back(b);
+        kept.bytes += b->size;
+        return;
+    }
+    std::free(b);
+}
+
+void UseKeptBlocks() {
+    static std::once_flag once;
+    std::call_once(once, [] { rcAllocSetCustom(RecastAlloc, RecastFree); });
+}
+
 // Grid and agent sizes in voxels, derived from the settings.
 struct Voxels {
     float cs, ch;
@@ -39,8 +99,11 @@ struct Voxels {
 Voxels Derive(const NavMeshBuildSettings& s) {
     Voxels v{};
     v.cs = std::max(0.01f, s.overrideVoxelSize ? s.voxelSize : s.agentRadius / 3.f);
-    // Half-voxel cells keep a floor near a cell boundary in one piece.
-    v.ch = v.cs * 0.5f;
+    // Cells a quarter of a voxel high: heights stay as fine as the game's
+    // first grid (0.12 across, half of that high) had them, while the grid
+    // across grew coarser; a climb of one cell keeps a floor near a cell
+    // boundary in one piece.
+    v.ch = v.cs * 0.25f;
     v.height = std::max(3, int(std::ceil(s.agentHeight / v.ch)));
     // At least one cell of climb: with none, a flat top whose height falls on a
     // cell boundary breaks into ledges.
@@ -495,6 +558,7 @@ NavMeshBuild::~NavMeshBuild() = default;
 
 NavMeshBuildPtr NavMeshBuild::Build(const NavMeshBuildSettings& settings, const std::vector<NavMeshBuildSource>& sources,
                                     const NavBounds& bounds, const NavMeshBuild* previous, const NavBuildOptions& options) {
+    UseKeptBlocks();
     std::shared_ptr<NavMeshBuild> out(new NavMeshBuild());
     const Voxels vox = Derive(settings);
     out->cellHeight_ = vox.ch;

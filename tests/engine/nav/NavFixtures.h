@@ -34,11 +34,11 @@ inline engine::MeshPtr IslandMesh(float radius, float top = 0.5f, float bottom =
     return m;
 }
 
-// Voxel 0.12, radius 0.05, flat and no climb, as the arena's builder asks.
+// Voxel 0.24, radius 0.05, flat and no climb, as the arena's builder asks.
 inline engine::NavMeshBuildSettings IslandSettings() {
     engine::NavMeshBuildSettings s = engine::NavSystem::GetSettingsByID(0);
     s.overrideVoxelSize = true;
-    s.voxelSize = 0.12f;
+    s.voxelSize = 0.24f;
     s.overrideTileSize = true;
     s.tileSize = 8;
     s.agentSlope = 0.f;

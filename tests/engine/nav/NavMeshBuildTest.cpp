@@ -95,6 +95,7 @@ TEST(NavMeshBuild, PathsAreCompleteOnOneIslandAndPartialToAnother) {
 TEST(NavMeshBuild, ShrinkingReusesTheLastFullBuildWithinOneVoxel) {
     const auto island = testing_support::IslandMesh(25.f);
     const glm::vec3 pivot(3.f, 0.f, -2.f);
+    const float voxel = IslandSettings().voxelSize;
     NavMeshBuildPtr previous = NavMeshBuild::Build(IslandSettings(), {MeshSource(island, Scaled(1.f, 1.f, pivot))}, kBox, nullptr);
     ASSERT_FALSE(previous->rescaled());
     NavBuildOptions fresh;
@@ -112,10 +113,10 @@ TEST(NavMeshBuild, ShrinkingReusesTheLastFullBuildWithinOneVoxel) {
         for (int i = 0; i < 32; ++i) {
             const float a = 0.19635f * float(i) + 0.1f;
             const float d = Reach(*next, pivot + glm::vec3(0.f, 0.5f, 0.f), a) - Reach(*full, pivot + glm::vec3(0.f, 0.5f, 0.f), a);
-            EXPECT_LE(std::fabs(d), 0.18f) << "scale " << s << " direction " << i;
+            EXPECT_LE(std::fabs(d), 1.5f * voxel) << "scale " << s << " direction " << i;
             sum += std::fabs(d);
         }
-        EXPECT_LE(sum / 32.f, 0.06f) << "scale " << s;
+        EXPECT_LE(sum / 32.f, 0.5f * voxel) << "scale " << s;
         previous = std::move(next);
     }
     EXPECT_TRUE(sawFullAgain);
