@@ -1,6 +1,6 @@
 #pragma once
 // The ad network client as the game sees it: exactly the calls the ad service
-// makes and the interstitial events it can subscribe to. Implementations:
+// makes and the interstitial and rewarded-video events it can subscribe to. Implementations:
 // LocalAdClient (offline, with an optional house ad) and test doubles.
 // Every call returns at once; outcomes arrive later, only as events.
 #include <cstdint>
@@ -14,7 +14,7 @@ struct AdError {
     std::string description;
 };
 
-enum class AdUnit { Interstitial };
+enum class AdUnit { Interstitial, RewardedVideo };
 
 // One event of the client. Subscription is permanent for the run; handlers
 // run in subscription order.
@@ -66,6 +66,19 @@ struct InterstitialEvents {
     AdEvent<InstanceId> rewardedDemandOnly{"rewardedDemandOnly", &subscriptions};
 };
 
+// The rewarded video's events. `rewarded` comes only for a video watched to
+// the end, just before `closed`; a video closed early raises `closed` alone.
+struct RewardedVideoEvents {
+    std::vector<std::string> subscriptions;   // event names in the order they were subscribed to
+
+    AdEvent<> ready{"videoReady", &subscriptions};
+    AdEvent<const AdError&> loadFailed{"videoLoadFailed", &subscriptions};
+    AdEvent<> opened{"videoOpened", &subscriptions};
+    AdEvent<const AdError&> showFailed{"videoShowFailed", &subscriptions};
+    AdEvent<> rewarded{"videoRewarded", &subscriptions};
+    AdEvent<> closed{"videoClosed", &subscriptions};
+};
+
 class AdClient {
 public:
     virtual ~AdClient() = default;
@@ -79,6 +92,10 @@ public:
     virtual bool IsInterstitialReady() = 0;                   // a loaded interstitial can be shown now
     virtual void ShowInterstitial() = 0;                      // outcome: opened, showSucceeded, closed, or showFailed
     virtual InterstitialEvents& events() = 0;
+    virtual void LoadRewardedVideo() = 0;                     // outcome: ready or loadFailed
+    virtual bool IsRewardedVideoReady() = 0;                  // a loaded video can be shown now
+    virtual void ShowRewardedVideo() = 0;                     // outcome: opened, rewarded if watched, closed; or showFailed
+    virtual RewardedVideoEvents& videoEvents() = 0;
 };
 
 // An app key is 8 lowercase hexadecimal characters.

@@ -15,6 +15,9 @@
 #ifndef SD_HOUSE_AD
 #define SD_HOUSE_AD 0
 #endif
+#ifndef SD_HOUSE_VIDEO
+#define SD_HOUSE_VIDEO 1
+#endif
 
 namespace {
 const char* kTag = "[LocalAdClient] ";
@@ -42,7 +45,7 @@ engine::SpritePtr Disc() {
 }
 }  // namespace
 
-LocalAdClient::Options::Options() : houseAd(SD_HOUSE_AD != 0) {}
+LocalAdClient::Options::Options() : houseAd(SD_HOUSE_AD != 0), houseVideo(SD_HOUSE_VIDEO != 0) {}
 
 LocalAdClient& LocalAdClient::Of(engine::World& world) {
     if (auto* c = world.GetSystem<LocalAdClient>()) return *c;
@@ -59,7 +62,8 @@ std::string LocalAdClient::QueryAdvertiserId() {
 
 void LocalAdClient::CheckIntegration() {
     engine::Log::Info(std::string(kTag) + "integration check: local client, no network adapters, house ad " +
-                      OnOff(options_.houseAd) + ", client-side callbacks " + OnOff(clientSideCallbacks_));
+                      OnOff(options_.houseAd) + ", house video " + OnOff(options_.houseVideo) +
+                      ", client-side callbacks " + OnOff(clientSideCallbacks_));
 }
 
 void LocalAdClient::Start(const std::string& appKey, const std::vector<AdUnit>& adUnits) {
@@ -73,9 +77,10 @@ void LocalAdClient::Start(const std::string& appKey, const std::vector<AdUnit>& 
         return;
     }
     const bool interstitial = std::find(adUnits.begin(), adUnits.end(), AdUnit::Interstitial) != adUnits.end();
+    rewardedUnit_ = std::find(adUnits.begin(), adUnits.end(), AdUnit::RewardedVideo) != adUnits.end();
     started_ = interstitial;
     engine::Log::Info(std::string(kTag) + (started_ ? "started" : "not started: no interstitial ad unit") +
-                      ", app key " + MaskedAppKey(appKey));
+                      (rewardedUnit_ ? " with rewarded videos" : "") + ", app key " + MaskedAppKey(appKey));
 }
 
 void LocalAdClient::LoadInterstitial() {
@@ -98,7 +103,7 @@ void LocalAdClient::LoadInterstitial() {
 }
 
 void LocalAdClient::ShowInterstitial() {
-    if (showing_) return Fail(events_.showFailed, kAlreadyShowing, "an interstitial is already showing");
+    if (AnyCardShowing()) return Fail(events_.showFailed, kAlreadyShowing, "an interstitial is already showing");
     if (!loaded_) return Fail(events_.showFailed, kNothingLoaded, "no interstitial is loaded");
     loaded_ = false;
     showing_ = true;
@@ -108,6 +113,44 @@ void LocalAdClient::ShowInterstitial() {
         events_.showSucceeded.Raise();
         if (options_.autoCloseSeconds > 0.f) After(options_.autoCloseSeconds, [this] { Close(); });
     });
+}
+
+void LocalAdClient::LoadRewardedVideo() {
+    if (!started_ || !rewardedUnit_)
+        return Fail(videoEvents_.loadFailed, kNotStarted, "the ad client has not been started for rewarded videos");
+    if (videoLoading_) return;
+    if (videoLoaded_) return After(0.f, [this] { videoEvents_.ready.Raise(); });
+    videoLoading_ = true;
+    const bool house = options_.houseVideo;
+    After(house ? options_.videoLoadSeconds : options_.offlineSeconds, [this, house] {
+        videoLoading_ = false;
+        if (!house) return videoEvents_.loadFailed.Raise(AdError{kOffline, "no ad network is reachable: the game is offline"});
+        videoLoaded_ = true;
+        videoEvents_.ready.Raise();
+    });
+}
+
+void LocalAdClient::ShowRewardedVideo() {
+    if (AnyCardShowing()) return Fail(videoEvents_.showFailed, kAlreadyShowing, "an advertisement is already showing");
+    if (!videoLoaded_) return Fail(videoEvents_.showFailed, kNothingLoaded, "no rewarded video is loaded");
+    videoLoaded_ = false;
+    videoShowing_ = true;
+    videoWatched_ = false;
+    After(0.f, [this] {
+        videoEnd_ = clock_ + options_.videoSeconds;
+        OpenVideoCard();
+        videoEvents_.opened.Raise();
+    });
+}
+
+void LocalAdClient::CloseVideo() {
+    if (!videoShowing_) return;
+    videoShowing_ = false;
+    videoCardBuilt_ = false;
+    if (engine::Node* c = videoCard_.get()) world_.Destroy(c);
+    videoCard_.reset();
+    if (videoWatched_) videoEvents_.rewarded.Raise();
+    videoEvents_.closed.Raise();
 }
 
 void LocalAdClient::Close() {
@@ -130,6 +173,10 @@ void LocalAdClient::BeginFrame(engine::World& world) {
         showing_ = false;
         events_.closed.Raise();
     }
+    if (videoShowing_ && videoCardBuilt_ && !videoCard_) {
+        videoWatched_ = false;   // torn down unfinished or not, nobody closed it: no reward
+        CloseVideo();
+    }
     if (paused_) return;
     clock_ += world.deltaTime();
     // Events raised here may schedule more; those wait for a later frame.
@@ -139,6 +186,7 @@ void LocalAdClient::BeginFrame(engine::World& world) {
     std::move(split, pending_.end(), std::back_inserter(due));
     pending_.erase(split, pending_.end());
     for (auto& p : due) p.fire();
+    TickVideo();
 }
 
 void LocalAdClient::After(float seconds, std::function<void()> fire) {
@@ -149,61 +197,130 @@ void LocalAdClient::Fail(AdEvent<const AdError&>& event, int code, std::string d
     After(0.f, [&event, error = AdError{code, std::move(description)}] { event.Raise(error); });
 }
 
-void LocalAdClient::OpenCard() {
-    using namespace engine;
-    // Its own canvas above every panel, with a backdrop that takes the
-    // presses, so nothing under the card reacts while it is up.
-    Node* card = world_.CreateNode(kCardName);
-    card->AddComponent<Canvas>()->sortingOrder = kCardSortingOrder;
-    Rect(*card);
-    auto element = [](Node& parent, const char* name, glm::vec2 size, glm::vec2 position) {
-        Node* n = parent.CreateChild(name);
-        RectTransform& r = Rect(*n);
-        r.SetSizeDelta(size);
-        r.SetAnchoredPosition(position);
-        return n;
-    };
-    auto label = [&](Node& parent, const char* name, const std::string& text, int size, glm::vec2 box, glm::vec2 at,
-                     glm::vec4 color) {
-        auto* t = element(parent, name, box, at)->AddComponent<Text>();
-        t->text = text;
-        t->fontSize = size;
-        t->alignment = TextAnchor::MiddleCenter;
-        t->color = color;
-    };
+namespace {
+using namespace engine;
 
+Node* Element(Node& parent, const char* name, glm::vec2 size, glm::vec2 position) {
+    Node* n = parent.CreateChild(name);
+    RectTransform& r = Rect(*n);
+    r.SetSizeDelta(size);
+    r.SetAnchoredPosition(position);
+    return n;
+}
+
+Text* Label(Node& parent, const char* name, const std::string& text, int size, glm::vec2 box, glm::vec2 at,
+            glm::vec4 color) {
+    auto* t = Element(parent, name, box, at)->AddComponent<Text>();
+    t->text = text;
+    t->fontSize = size;
+    t->alignment = TextAnchor::MiddleCenter;
+    t->color = color;
+    return t;
+}
+
+// A tinted copy of the white disc; drawn only, never pressed.
+Node* DiscOf(Node& parent, const char* name, glm::vec2 size, glm::vec2 at, glm::vec4 color) {
+    Node* n = Element(parent, name, size, at);
+    auto* img = n->AddComponent<Image>();
+    img->sprite = Disc();
+    img->color = color;
+    img->raycastTarget = false;
+    return n;
+}
+
+// Its own canvas above every panel, with a backdrop that takes the presses,
+// so nothing under the card reacts while it is up.
+Node* NewCard(World& world, const char* name) {
+    Node* card = world.CreateNode(name);
+    card->AddComponent<Canvas>()->sortingOrder = LocalAdClient::kCardSortingOrder;
+    Rect(*card);
     Node* backdrop = card->CreateChild("Backdrop");
     Rect(*backdrop).SetStretch();
     backdrop->AddComponent<Image>()->color = {0.02f, 0.05f, 0.12f, 0.86f};
+    return card;
+}
 
-    Node* body = element(*card, kCardBodyName, {600.f, 880.f}, {0.f, -20.f});
+// A little island from the disc tinted sand and grass.
+Node* Island(Node& body, glm::vec2 at) {
+    Node* sand = DiscOf(body, "Island", {440.f, 300.f}, at, {0.98f, 0.86f, 0.55f, 1.f});
+    DiscOf(*sand, "Grass", {330.f, 210.f}, {0.f, 12.f}, {0.42f, 0.78f, 0.33f, 1.f});
+    return sand;
+}
+
+Node* CloseMark(Node& card, const char* name, std::function<void()> close) {
+    Node* mark = Element(card, name, {96.f, 96.f}, {270.f, 500.f});
+    mark->AddComponent<Image>()->color = {0.95f, 0.3f, 0.3f, 1.f};
+    mark->AddComponent<Button>()->onClick.AddListener(std::move(close));
+    Label(*mark, "X", "X", 56, {96.f, 96.f}, {0.f, 0.f}, {1.f, 1.f, 1.f, 1.f});
+    return mark;
+}
+
+constexpr glm::vec4 kWhiteText{1.f, 1.f, 1.f, 1.f};
+constexpr glm::vec4 kTitleYellow{1.f, 0.93f, 0.2f, 1.f};
+}  // namespace
+
+void LocalAdClient::OpenCard() {
+    Node* card = NewCard(world_, kCardName);
+    Node* body = Element(*card, kCardBodyName, {600.f, 880.f}, {0.f, -20.f});
     body->AddComponent<Image>()->color = {0.13f, 0.55f, 0.86f, 1.f};
     body->AddComponent<Button>()->onClick.AddListener([this] { ClickCard(); });
-    // A little island with three cars on it, from one white disc tinted.
-    auto disc = [&](Node& parent, const char* name, glm::vec2 size, glm::vec2 at, glm::vec4 color) {
-        Node* n = element(parent, name, size, at);
-        auto* img = n->AddComponent<Image>();
-        img->sprite = Disc();
-        img->color = color;
-        img->raycastTarget = false;
-        return n;
-    };
-    Node* sand = disc(*body, "Island", {440.f, 300.f}, {0.f, 40.f}, {0.98f, 0.86f, 0.55f, 1.f});
-    disc(*sand, "Grass", {330.f, 210.f}, {0.f, 12.f}, {0.42f, 0.78f, 0.33f, 1.f});
-    disc(*sand, "CarA", {56.f, 56.f}, {-90.f, 30.f}, {0.95f, 0.3f, 0.3f, 1.f});
-    disc(*sand, "CarB", {56.f, 56.f}, {70.f, 60.f}, {1.f, 0.8f, 0.1f, 1.f});
-    disc(*sand, "CarC", {56.f, 56.f}, {20.f, -40.f}, {0.6f, 0.35f, 0.95f, 1.f});
-    label(*body, "Title", "ARENA MODE", 72, {560.f, 110.f}, {0.f, 330.f}, {1.f, 0.93f, 0.2f, 1.f});
-    label(*body, "Pitch", "60 seconds. Lives to spare.\nTop the knock-out board!", 36, {540.f, 130.f}, {0.f, -190.f},
-          {1.f, 1.f, 1.f, 1.f});
-    label(*body, "Hint", "Tap ARENA in the lobby to play", 28, {540.f, 60.f}, {0.f, -330.f}, {0.85f, 0.95f, 1.f, 1.f});
-
-    Node* close = element(*card, kCloseControlName, {96.f, 96.f}, {270.f, 500.f});
-    close->AddComponent<Image>()->color = {0.95f, 0.3f, 0.3f, 1.f};
-    close->AddComponent<Button>()->onClick.AddListener([this] { Close(); });
-    label(*close, "X", "X", 56, {96.f, 96.f}, {0.f, 0.f}, {1.f, 1.f, 1.f, 1.f});
+    Node* sand = Island(*body, {0.f, 40.f});
+    DiscOf(*sand, "CarA", {56.f, 56.f}, {-90.f, 30.f}, {0.95f, 0.3f, 0.3f, 1.f});
+    DiscOf(*sand, "CarB", {56.f, 56.f}, {70.f, 60.f}, {1.f, 0.8f, 0.1f, 1.f});
+    DiscOf(*sand, "CarC", {56.f, 56.f}, {20.f, -40.f}, {0.6f, 0.35f, 0.95f, 1.f});
+    Label(*body, "Title", "ARENA MODE", 72, {560.f, 110.f}, {0.f, 330.f}, kTitleYellow);
+    Label(*body, "Pitch", "60 seconds. Lives to spare.\nTop the knock-out board!", 36, {540.f, 130.f}, {0.f, -190.f},
+          kWhiteText);
+    Label(*body, "Hint", "Tap ARENA in the lobby to play", 28, {540.f, 60.f}, {0.f, -330.f}, {0.85f, 0.95f, 1.f, 1.f});
+    CloseMark(*card, kCloseControlName, [this] { Close(); });
 
     EventSystem::Of(world_);   // the close control must be pressable even in a scene without other UI
     card_ = card;
     cardBuilt_ = true;
+}
+
+// The house video: two cars chasing round an island while the countdown
+// runs; the close mark stays hidden until it has run out.
+void LocalAdClient::OpenVideoCard() {
+    Node* card = NewCard(world_, kVideoCardName);
+    Node* body = Element(*card, "HouseVideoBody", {600.f, 880.f}, {0.f, -20.f});
+    body->AddComponent<Image>()->color = {0.1f, 0.42f, 0.74f, 1.f};
+    Node* sand = Island(*body, {0.f, 60.f});
+    DiscOf(*sand, "Chaser", {56.f, 56.f}, {0.f, 0.f}, {0.95f, 0.3f, 0.3f, 1.f});
+    DiscOf(*sand, "Runner", {56.f, 56.f}, {0.f, 0.f}, {1.f, 0.8f, 0.1f, 1.f});
+    Label(*body, "Title", "SPLASH DERBY", 72, {560.f, 110.f}, {0.f, 330.f}, kTitleYellow);
+    Label(*body, "Pitch", "Bump them all into the sea!", 36, {540.f, 80.f}, {0.f, -170.f}, kWhiteText);
+    Label(*body, kVideoCountdownName, "", 40, {540.f, 70.f}, {0.f, -300.f}, kWhiteText);
+    CloseMark(*card, kVideoCloseControlName, [this] { CloseVideo(); })->SetActive(false);
+
+    EventSystem::Of(world_);
+    videoCard_ = card;
+    videoCardBuilt_ = true;
+    videoShownCount_ = -1;
+    TickVideo();
+}
+
+// The countdown runs on the client's own clock, so it stands still while the
+// app is in the background: a video is not watched by leaving the game.
+void LocalAdClient::TickVideo() {
+    engine::Node* card = videoCard_.get();
+    if (!videoShowing_ || !card) return;
+    const float t = float(clock_);
+    if (engine::Node* chaser = card->FindInDescendants("Chaser"))
+        Rect(*chaser).SetAnchoredPosition({150.f * std::cos(1.6f * t), 90.f * std::sin(1.6f * t)});
+    if (engine::Node* runner = card->FindInDescendants("Runner"))
+        Rect(*runner).SetAnchoredPosition({150.f * std::cos(1.6f * t + 0.9f), 90.f * std::sin(1.6f * t + 0.9f)});
+
+    const int left = std::max(0, int(std::ceil(videoEnd_ - clock_ - 1e-9)));
+    if (left == videoShownCount_) return;
+    videoShownCount_ = left;
+    engine::Node* countdown = card->FindInDescendants(kVideoCountdownName);
+    auto* text = countdown ? countdown->GetComponent<engine::Text>() : nullptr;
+    if (left > 0) {
+        if (text) text->SetText("Reward in " + std::to_string(left));
+        return;
+    }
+    videoWatched_ = true;
+    if (text) text->SetText("Reward earned!");
+    if (engine::Node* close = card->FindInDescendants(kVideoCloseControlName)) close->SetActive(true);
 }

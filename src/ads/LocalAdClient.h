@@ -5,6 +5,10 @@
 // delay instead, and showing it puts a full-screen card over the game (it
 // promotes the arena mode) until its close control is pressed; the card
 // raises opened, show-succeeded and closed like a network's advertisement.
+// Rewarded videos: with the house video on (the default) a load succeeds and
+// showing puts up a full-screen card that counts down a few seconds before
+// its close mark appears; closing it then earns the reward. With it off,
+// every video load fails as offline.
 // A world system, so it keeps time with the frames and stops while the app
 // is in the background.
 #include <functional>
@@ -26,6 +30,9 @@ public:
 
     struct Options {
         bool houseAd;                  // default from the build (SD_HOUSE_AD)
+        bool houseVideo;               // default from the build (SD_HOUSE_VIDEO)
+        float videoLoadSeconds = 0.5f; // until a house video is ready
+        float videoSeconds = 5.f;      // the house video's countdown before its close mark shows
         float loadSeconds = 1.0f;      // until a house ad is ready
         float offlineSeconds = 0.2f;   // until an offline load reports its failure
         float autoCloseSeconds = 0.f;  // > 0: a shown card closes itself (unattended runs); 0: only its control closes it
@@ -45,6 +52,10 @@ public:
     bool IsInterstitialReady() override { return loaded_ && !showing_; }
     void ShowInterstitial() override;
     InterstitialEvents& events() override { return events_; }
+    void LoadRewardedVideo() override;
+    bool IsRewardedVideoReady() override { return videoLoaded_ && !videoShowing_; }
+    void ShowRewardedVideo() override;
+    RewardedVideoEvents& videoEvents() override { return videoEvents_; }
 
     Options& options() { return options_; }
     bool started() const { return started_; }
@@ -52,11 +63,18 @@ public:
     engine::Node* card() const { return card_.get(); }   // the shown card, nullptr when none
     void Close();        // what the card's close control does
     void ClickCard();    // what a tap on the card's body does
+    bool isVideoShowing() const { return videoShowing_; }
+    engine::Node* videoCard() const { return videoCard_.get(); }   // the shown video card, nullptr when none
+    bool videoWatched() const { return videoWatched_; }           // the shown video's countdown has run out
+    void CloseVideo();   // what the video card's close mark does; early (from code), no reward
 
     static constexpr const char* kCardName = "HouseAdCard";
     static constexpr const char* kCloseControlName = "HouseAdClose";
     static constexpr const char* kCardBodyName = "HouseAdBody";
     static constexpr int kCardSortingOrder = 1000;   // above every panel
+    static constexpr const char* kVideoCardName = "HouseVideoCard";
+    static constexpr const char* kVideoCloseControlName = "HouseVideoClose";
+    static constexpr const char* kVideoCountdownName = "HouseVideoCountdown";
 
 protected:
     void BeginFrame(engine::World& world) override;
@@ -66,6 +84,9 @@ private:
     void After(float seconds, std::function<void()> fire);
     void Fail(AdEvent<const AdError&>& event, int code, std::string description);
     void OpenCard();
+    void OpenVideoCard();
+    void TickVideo();
+    bool AnyCardShowing() const { return showing_ || videoShowing_; }
 
     engine::World& world_;
     Options options_;
@@ -80,4 +101,14 @@ private:
     bool showing_ = false;
     bool cardBuilt_ = false;
     engine::NodeHandle card_;
+    RewardedVideoEvents videoEvents_;
+    bool rewardedUnit_ = false;
+    bool videoLoading_ = false;
+    bool videoLoaded_ = false;
+    bool videoShowing_ = false;
+    bool videoWatched_ = false;
+    bool videoCardBuilt_ = false;
+    double videoEnd_ = 0.0;
+    int videoShownCount_ = -1;   // the countdown's last drawn whole second
+    engine::NodeHandle videoCard_;
 };

@@ -40,12 +40,13 @@ void MyAppStart::Start() {
     Line("AdClient.CheckIntegration");
     c.CheckIntegration();
     Line(std::string(engine::Application::platform()) + " version" + engine::Application::version());
-    Subscribe(c.events());
+    Subscribe(c.events(), c.videoEvents());
     Line("AdClient.Start");
-    c.Start(appKey, {AdUnit::Interstitial});
+    c.Start(appKey, {AdUnit::Interstitial, AdUnit::RewardedVideo});
+    LoadRewardedVideo();
 }
 
-void MyAppStart::Subscribe(InterstitialEvents& e) {
+void MyAppStart::Subscribe(InterstitialEvents& e, RewardedVideoEvents& v) {
     // Handlers reach us through a handle: subscriptions outlive nothing, but a
     // client kept past this behaviour must not call into a destroyed one.
     engine::Handle<MyAppStart> self(this);
@@ -67,6 +68,12 @@ void MyAppStart::Subscribe(InterstitialEvents& e) {
     e.clickedDemandOnly.Subscribe(call(&MyAppStart::InterstitialAdClickedDemandOnlyEvent));
     e.openedDemandOnly.Subscribe(call(&MyAppStart::InterstitialAdOpenedDemandOnlyEvent));
     e.closedDemandOnly.Subscribe(call(&MyAppStart::InterstitialAdClosedDemandOnlyEvent));
+    v.ready.Subscribe(call(&MyAppStart::RewardedVideoAdReadyEvent));
+    v.loadFailed.Subscribe(call(&MyAppStart::RewardedVideoAdLoadFailedEvent));
+    v.opened.Subscribe(call(&MyAppStart::RewardedVideoAdOpenedEvent));
+    v.showFailed.Subscribe(call(&MyAppStart::RewardedVideoAdShowFailedEvent));
+    v.rewarded.Subscribe(call(&MyAppStart::RewardedVideoAdRewardedEvent));
+    v.closed.Subscribe(call(&MyAppStart::RewardedVideoAdClosedEvent));
 }
 
 void MyAppStart::OnApplicationPause(bool paused) {
@@ -88,7 +95,26 @@ void MyAppStart::ShowInterstitialButtonClicked() {
     Line("AdClient.IsInterstitialReady - False");
 }
 
-// --- event handlers: one line each, nothing else -----------------------------------
+void MyAppStart::LoadRewardedVideo() {
+    Line("LoadRewardedVideo");
+    client().LoadRewardedVideo();
+}
+
+bool MyAppStart::IsRewardedVideoReady() { return client().IsRewardedVideoReady(); }
+
+bool MyAppStart::ShowRewardedVideoButtonClicked(std::function<void()> onReward) {
+    Line("ShowRewardedVideoButtonClicked");
+    if (!client().IsRewardedVideoReady()) {
+        Line("AdClient.IsRewardedVideoReady - False");
+        LoadRewardedVideo();   // a later press may find one
+        return false;
+    }
+    pendingReward_ = std::move(onReward);
+    client().ShowRewardedVideo();
+    return true;
+}
+
+// --- interstitial event handlers: one line each, nothing else ---------------------------
 
 void MyAppStart::InterstitialAdReadyEvent() { Line("I got InterstitialAdReadyEvent"); }
 
@@ -137,4 +163,36 @@ void MyAppStart::InterstitialAdClosedDemandOnlyEvent(const std::string& instance
 
 void MyAppStart::InterstitialAdRewardedDemandOnlyEvent(const std::string& instanceId) {
     Line("I got InterstitialAdRewardedDemandOnlyEvent for instance: " + instanceId);
+}
+
+// --- rewarded video handlers: a line each; the reward runs at most once -----------------
+
+void MyAppStart::RewardedVideoAdReadyEvent() { Line("I got RewardedVideoAdReadyEvent"); }
+
+void MyAppStart::RewardedVideoAdLoadFailedEvent(const AdError& error) {
+    Line("I got RewardedVideoAdLoadFailedEvent, code: " + std::to_string(error.code) +
+         ", description : " + error.description);
+}
+
+void MyAppStart::RewardedVideoAdOpenedEvent() { Line("I got RewardedVideoAdOpenedEvent"); }
+
+void MyAppStart::RewardedVideoAdShowFailedEvent(const AdError& error) {
+    Line("I got RewardedVideoAdShowFailedEvent, code :  " + std::to_string(error.code) +
+         ", description : " + error.description);
+    pendingReward_ = nullptr;
+}
+
+void MyAppStart::RewardedVideoAdRewardedEvent() {
+    Line("I got RewardedVideoAdRewardedEvent");
+    // Taken before the call: a reward that asks for another video must not
+    // find this one still pending.
+    std::function<void()> reward = std::move(pendingReward_);
+    pendingReward_ = nullptr;
+    if (reward) reward();
+}
+
+void MyAppStart::RewardedVideoAdClosedEvent() {
+    Line("I got RewardedVideoAdClosedEvent");
+    pendingReward_ = nullptr;   // closed before the end: nothing is earned
+    LoadRewardedVideo();        // the next reward control finds one ready
 }

@@ -1,9 +1,12 @@
 #pragma once
 // The game's one link to the ad network client: starts it, logs every
 // interstitial event it reports, and offers the round loop a load request and
-// a show-if-ready. Nothing in the game waits for an advertisement or reacts
-// to one; the handlers only write a log line. Pause and resume of the app
-// reach the client.
+// a show-if-ready. Nothing in the game waits for an interstitial or reacts to
+// one; its handlers only write a log line. Rewarded videos are kept loaded
+// (at start and after each one closes) and shown on request; the request's
+// reward runs once, only for a video watched to the end. Pause and resume of
+// the app reach the client.
+#include <functional>
 #include <string>
 
 #include "ads/AdClient.h"
@@ -18,6 +21,10 @@ public:
 
     void LoadInterstitialButtonClicked();          // returns at once; the outcome is only logged
     void ShowInterstitialButtonClicked();          // shows the interstitial if one is ready, else logs that it is not
+    // Shows a rewarded video if one is ready (true) and runs onReward once if
+    // it is watched to the end; false, with a new load requested, when none is.
+    bool ShowRewardedVideoButtonClicked(std::function<void()> onReward);
+    bool IsRewardedVideoReady();
 
     // The client to talk to; before the start step. Without one the world's
     // LocalAdClient serves. Not owned: it must outlive this behaviour.
@@ -48,8 +55,16 @@ private:
     void InterstitialAdOpenedDemandOnlyEvent(const std::string& instanceId);
     void InterstitialAdClosedDemandOnlyEvent(const std::string& instanceId);
     void InterstitialAdRewardedDemandOnlyEvent(const std::string& instanceId);   // never subscribed
+    void RewardedVideoAdReadyEvent();
+    void RewardedVideoAdLoadFailedEvent(const AdError& error);
+    void RewardedVideoAdOpenedEvent();
+    void RewardedVideoAdShowFailedEvent(const AdError& error);
+    void RewardedVideoAdRewardedEvent();
+    void RewardedVideoAdClosedEvent();
 
-    void Subscribe(InterstitialEvents& events);
+    void Subscribe(InterstitialEvents& events, RewardedVideoEvents& videoEvents);
+    void LoadRewardedVideo();
 
     AdClient* client_ = nullptr;
+    std::function<void()> pendingReward_;   // the shown video's reward, until it is earned or the video closes
 };

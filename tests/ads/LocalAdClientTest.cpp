@@ -11,6 +11,7 @@
 #include "engine/gui/Canvas.h"
 #include "engine/gui/EventSystem.h"
 #include "engine/gui/Finger.h"
+#include "engine/gui/Text.h"
 #include "support/TestWorld.h"
 #include "tests/ads/AdLogCapture.h"
 
@@ -22,9 +23,10 @@ struct LocalFixture : ::testing::Test {
     LocalAdClient* client = nullptr;
     MyAppStart* service = nullptr;
 
-    void Boot(bool houseAd) {
+    void Boot(bool houseAd, bool houseVideo = true) {
         client = &LocalAdClient::Of(tw.world);
         client->options().houseAd = houseAd;
+        client->options().houseVideo = houseVideo;
         service = tw.world.CreateNode("AdService")->AddComponent<MyAppStart>();
         tw.Frames(1);
         log.Clear();
@@ -117,6 +119,60 @@ TEST_F(LocalFixture, UnattendedRunsCanHaveTheCardCloseItself) {
     tw.Seconds(2.1);
     EXPECT_FALSE(client->isShowing());
     EXPECT_EQ(log.service.back(), "I got InterstitialAdClosedEvent");
+}
+
+TEST_F(LocalFixture, HouseVideoShowsItsCloseMarkOnlyAfterTheCountdownAndRewardsOnlyAWatchedVideo) {
+    Boot(false);
+    engine::Finger finger(tw.world, tw.runner);
+    int rewards = 0;
+    tw.Seconds(0.6);
+    ASSERT_TRUE(client->IsRewardedVideoReady());
+
+    // Closed early (the back key would): no reward.
+    ASSERT_TRUE(service->ShowRewardedVideoButtonClicked([&] { ++rewards; }));
+    tw.Frames(2);
+    ASSERT_NE(client->videoCard(), nullptr);
+    EXPECT_EQ(engine::Finger::FindUINode(tw.world, LocalAdClient::kVideoCloseControlName), nullptr);
+    tw.Seconds(2.0);
+    client->CloseVideo();
+    tw.Frames(1);
+    EXPECT_EQ(rewards, 0);
+    EXPECT_EQ(client->videoCard(), nullptr);
+
+    // Watched to the end: the count reaches zero, the mark appears, closing pays once.
+    tw.Seconds(0.6);
+    ASSERT_TRUE(service->ShowRewardedVideoButtonClicked([&] { ++rewards; }));
+    tw.Frames(2);
+    engine::Node* countdown = client->videoCard()->FindInDescendants(LocalAdClient::kVideoCountdownName);
+    EXPECT_EQ(countdown->GetComponent<engine::Text>()->text, "Reward in 5");
+    EXPECT_FALSE(finger.Tap(LocalAdClient::kVideoCloseControlName));
+    tw.Seconds(client->options().videoSeconds);
+    EXPECT_EQ(countdown->GetComponent<engine::Text>()->text, "Reward earned!");
+    EXPECT_EQ(rewards, 0);   // not before the player closes it
+    EXPECT_TRUE(finger.Tap(LocalAdClient::kVideoCloseControlName));
+    tw.Frames(1);
+    EXPECT_EQ(rewards, 1);
+    EXPECT_FALSE(client->isVideoShowing());
+    EXPECT_EQ(tw.world.Find(LocalAdClient::kVideoCardName), nullptr);
+    EXPECT_EQ(log.video, (std::vector<std::string>{
+        "I got RewardedVideoAdReadyEvent", "ShowRewardedVideoButtonClicked", "I got RewardedVideoAdOpenedEvent",
+        "I got RewardedVideoAdClosedEvent", "LoadRewardedVideo", "I got RewardedVideoAdReadyEvent",
+        "ShowRewardedVideoButtonClicked", "I got RewardedVideoAdOpenedEvent", "I got RewardedVideoAdRewardedEvent",
+        "I got RewardedVideoAdClosedEvent", "LoadRewardedVideo"}));
+}
+
+TEST_F(LocalFixture, WithoutTheHouseVideoEveryVideoLoadFailsAsOffline) {
+    Boot(false, false);
+    tw.Seconds(0.5);
+    EXPECT_FALSE(client->IsRewardedVideoReady());
+    EXPECT_FALSE(service->ShowRewardedVideoButtonClicked([] { FAIL() << "no video, no reward"; }));
+    tw.Seconds(0.5);
+    EXPECT_EQ(client->videoCard(), nullptr);
+    const std::string offline =
+        "I got RewardedVideoAdLoadFailedEvent, code: 1002, description : no ad network is reachable: the game is offline";
+    EXPECT_EQ(log.video, (std::vector<std::string>{offline, "ShowRewardedVideoButtonClicked",
+                                                   "AdClient.IsRewardedVideoReady - False", "LoadRewardedVideo",
+                                                   offline}));
 }
 
 TEST_F(LocalFixture, ALoadWaitsWhileTheAppIsInTheBackground) {

@@ -16,6 +16,7 @@ class RecordingClient : public AdClient {
 public:
     std::vector<std::string> calls;
     bool ready = false;
+    bool videoReady = false;
 
     void SetClientSideCallbacks(bool enabled) override { calls.push_back(std::string("callbacks ") + (enabled ? "on" : "off")); }
     std::string QueryAdvertiserId() override { calls.push_back("advertiserId"); return "id-42"; }
@@ -29,9 +30,14 @@ public:
     bool IsInterstitialReady() override { calls.push_back("ready?"); return ready; }
     void ShowInterstitial() override { calls.push_back("show"); }
     InterstitialEvents& events() override { return events_; }
+    void LoadRewardedVideo() override { calls.push_back("video load"); }
+    bool IsRewardedVideoReady() override { calls.push_back("video ready?"); return videoReady; }
+    void ShowRewardedVideo() override { calls.push_back("video show"); }
+    RewardedVideoEvents& videoEvents() override { return videoEvents_; }
 
 private:
     InterstitialEvents events_;
+    RewardedVideoEvents videoEvents_;
 };
 
 struct MyAppStartFixture : ::testing::Test {
@@ -56,9 +62,15 @@ TEST_F(MyAppStartFixture, StartSetsUpSubscribesAndStartsTheClientInOrder) {
     const std::string version = std::string(engine::Application::platform()) + " version" + engine::Application::version();
     EXPECT_EQ(log.service, (std::vector<std::string>{"MyAppStart Start called", "AdClient.QueryAdvertiserId : id-42",
                                                      "AdClient.CheckIntegration", version, "AdClient.Start"}));
-    // Start comes after all thirteen subscriptions, and nothing is loaded yet.
+    EXPECT_EQ(log.video, (std::vector<std::string>{"LoadRewardedVideo"}));
+    // Start comes after all thirteen subscriptions; no interstitial is loaded
+    // yet, but a rewarded video is, so that the first reward control finds one.
     EXPECT_EQ(client.calls, (std::vector<std::string>{"callbacks on", "advertiserId", "checkIntegration",
-                                                      "start " + MyAppStart::appKey + " units 1 subscribed 13"}));
+                                                      "start " + MyAppStart::appKey + " units 2 subscribed 13",
+                                                      "video load"}));
+    EXPECT_EQ(client.videoEvents().subscriptions,
+              (std::vector<std::string>{"videoReady", "videoLoadFailed", "videoOpened", "videoShowFailed",
+                                        "videoRewarded", "videoClosed"}));
     EXPECT_EQ(client.events().subscriptions,
               (std::vector<std::string>{"ready", "loadFailed", "showSucceeded", "showFailed", "clicked", "opened",
                                         "closed", "readyDemandOnly", "loadFailedDemandOnly", "showFailedDemandOnly",
@@ -98,7 +110,7 @@ TEST_F(MyAppStartFixture, EachEventWritesItsOneLineAndRewardedEventsReachNoHandl
         "I got InterstitialAdClickedDemandOnlyEvent for instance: 7",
         "I got InterstitialAdOpenedDemandOnlyEvent for instance: 7",
         "I got InterstitialAdClosedDemandOnlyEvent for instance: 7"}));
-    EXPECT_EQ(client.calls.size(), 4u);   // the handlers ask nothing more of the client
+    EXPECT_EQ(client.calls.size(), 5u);   // the handlers ask nothing more of the client
 }
 
 TEST_F(MyAppStartFixture, ShowAsksReadinessAndShowsOnlyWhenReady) {
@@ -112,6 +124,43 @@ TEST_F(MyAppStartFixture, ShowAsksReadinessAndShowsOnlyWhenReady) {
     EXPECT_EQ(log.service, (std::vector<std::string>{"LoadInterstitialButtonClicked", "ShowInterstitialButtonClicked",
                                                      "AdClient.IsInterstitialReady - False",
                                                      "ShowInterstitialButtonClicked"}));
+}
+
+TEST_F(MyAppStartFixture, ARewardRunsOnceOnlyForAVideoWatchedToTheEnd) {
+    int rewards = 0;
+    auto& v = client.videoEvents();
+    client.calls.clear();
+    log.Clear();
+    EXPECT_FALSE(service->ShowRewardedVideoButtonClicked([&] { ++rewards; }));   // none ready: a new load instead
+    EXPECT_EQ(client.calls, (std::vector<std::string>{"video ready?", "video load"}));
+
+    client.videoReady = true;
+    ASSERT_TRUE(service->ShowRewardedVideoButtonClicked([&] { ++rewards; }));
+    v.opened.Raise();
+    v.rewarded.Raise();
+    v.rewarded.Raise();   // a client that reports twice pays once
+    v.closed.Raise();
+    EXPECT_EQ(rewards, 1);
+
+    ASSERT_TRUE(service->ShowRewardedVideoButtonClicked([&] { ++rewards; }));
+    v.opened.Raise();
+    v.closed.Raise();     // closed early
+    v.rewarded.Raise();   // a late report belongs to no request
+    EXPECT_EQ(rewards, 1);
+
+    ASSERT_TRUE(service->ShowRewardedVideoButtonClicked([&] { ++rewards; }));
+    v.showFailed.Raise(AdError{1004, "busy"});
+    v.rewarded.Raise();
+    EXPECT_EQ(rewards, 1);
+
+    EXPECT_EQ(log.video, (std::vector<std::string>{
+        "ShowRewardedVideoButtonClicked", "AdClient.IsRewardedVideoReady - False", "LoadRewardedVideo",
+        "ShowRewardedVideoButtonClicked", "I got RewardedVideoAdOpenedEvent", "I got RewardedVideoAdRewardedEvent",
+        "I got RewardedVideoAdRewardedEvent", "I got RewardedVideoAdClosedEvent", "LoadRewardedVideo",
+        "ShowRewardedVideoButtonClicked", "I got RewardedVideoAdOpenedEvent", "I got RewardedVideoAdClosedEvent",
+        "LoadRewardedVideo", "I got RewardedVideoAdRewardedEvent",
+        "ShowRewardedVideoButtonClicked", "I got RewardedVideoAdShowFailedEvent, code :  1004, description : busy",
+        "I got RewardedVideoAdRewardedEvent"}));
 }
 
 TEST_F(MyAppStartFixture, PauseAndResumeAreLoggedAndReachTheClient) {

@@ -22,7 +22,8 @@ struct AdLines {
     AdLines()
         : id(engine::Log::AddCallback([this](const std::string& m, const std::string&, engine::LogLevel) {
               const std::string tag = MyAppStart::kLogTag;
-              if (m.rfind(tag, 0) == 0) lines.push_back(m.substr(tag.size()));
+              // The rewarded video keeps its own lines (loads at start and after each video).
+              if (m.rfind(tag, 0) == 0 && m.find("RewardedVideo") == std::string::npos) lines.push_back(m.substr(tag.size()));
           })) {}
     ~AdLines() { engine::Log::RemoveCallback(id); }
 };
