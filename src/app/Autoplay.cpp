@@ -7,16 +7,20 @@
 #include <limits>
 
 #include "ads/LocalAdClient.h"
+#include "data/CarUnlockItem.h"
 #include "data/SaveManager.h"
 #include "engine/core/Node.h"
+#include "engine/core/Random.h"
 #include "engine/core/Space.h"
 #include "engine/core/World.h"
 #include "engine/core/WorldRunner.h"
 #include "engine/gui/Finger.h"
+#include "engine/gui/Text.h"
 #include "engine/nav/NavSystem.h"
 #include "game/Car.h"
 #include "game/CarsController.h"
 #include "game/GameManager.h"
+#include "ui/PickCarUI.h"
 
 namespace app {
 namespace {
@@ -24,6 +28,20 @@ namespace {
 constexpr float kDragPixels = 140.f;
 
 bool Shown(engine::World& world, const char* name) { return engine::Finger::FindUINode(world, name) != nullptr; }
+
+std::string ShownText(engine::World& world, const char* name) {
+    engine::Node* n = engine::Finger::FindUINode(world, name);
+    auto* t = n ? n->GetComponent<engine::Text>() : nullptr;
+    return t ? t->text : "";
+}
+
+// A well-mixed 64-bit value of x (splitmix64's finaliser).
+std::uint64_t Mix(std::uint64_t x) {
+    x += 0x9e3779b97f4a7c15ull;
+    x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ull;
+    x = (x ^ (x >> 27)) * 0x94d049bb133111ebull;
+    return x ^ (x >> 31);
+}
 
 struct RoundRecord {
     int round = 0;
@@ -34,12 +52,21 @@ struct RoundRecord {
     double startTime = 0.0;
     bool gaveUp = false;
     GiveUpSteering giveUp;
+    // What the result screen said, kept for the line printed once the
+    // result step is over (the pay may still double by then).
+    bool won = false;
+    int rank = 0;
+    int kills = 0;
+    double seconds = 0.0;
+    int level = 0;
 };
 
 class Bot {
 public:
     Bot(engine::World& world, engine::WorldRunner& runner, const AutoplayOptions& options, std::FILE* out)
-        : world_(world), runner_(runner), finger_(world, runner), options_(options), out_(out) {}
+        : world_(world), runner_(runner), finger_(world, runner), options_(options), out_(out),
+          // One draw from the game's generator: the seed alone decides which rounds take the bonus.
+          bonusSeed_(engine::Random::NextU32()) {}
 
     bool Run() {
         while (roundsDone_ < options_.rounds) {
@@ -67,7 +94,13 @@ private:
             finger_.Tap(LocalAdClient::kCloseControlName);
             return true;
         }
-        if (Shown(world_, "AlertOKAction")) {   // a level-up greeting
+        if (LocalAdClient* ads = world_.GetSystem<LocalAdClient>(); ads && ads->isVideoShowing()) {
+            // A rewarded video plays to its end; then its close mark shows.
+            if (Shown(world_, LocalAdClient::kVideoCloseControlName)) finger_.Tap(LocalAdClient::kVideoCloseControlName);
+            else Wait(0.25);
+            return true;
+        }
+        if (Shown(world_, "AlertOKAction")) {   // a level-up greeting, or no video to watch
             finger_.Tap("AlertOKAction");
             return true;
         }
@@ -84,6 +117,10 @@ private:
     bool InLobby() {
         Wait(0.5);   // a person looks at the lobby before pressing
         if (gm()->gameState != GameStateWaiting || Shown(world_, LocalAdClient::kCloseControlName)) return true;
+        if (!shopped_) {
+            shopped_ = true;
+            if (BuyCheapestCar()) return true;
+        }
         const bool arena = options_.mode == AutoplayMode::Arena ||
                            (options_.mode == AutoplayMode::Mixed && roundsDone_ % 2 == 1);
         bool pressed;
@@ -113,7 +150,37 @@ private:
         current_.coinsAtStart = SaveManager::Instance ? SaveManager::Instance->coinCount : 0;
         current_.startTime = world_.time();
         nextProgress_ = world_.time() + 5.0;
+        shopped_ = false;
         return true;
+    }
+
+    // The cheapest coin car not yet bought whose price the balance covers:
+    // into the garage, right until its price shows on the unlock control, buy,
+    // and out again. False when there is nothing to buy or it did not work.
+    bool BuyCheapestCar() {
+        const SaveManager* save = SaveManager::Instance;
+        if (!save || !CarUnlockItem::items) return false;
+        const CarUnlockItem* pick = nullptr;
+        for (const auto& car : *CarUnlockItem::items)
+            if (car->unlocktype == 1 && car->condition <= save->coinCount &&
+                !SaveManager::IsUnlockedCar(save->playerUnlockCar, car->id) && (!pick || car->condition < pick->condition))
+                pick = car.get();
+        if (!pick || !finger_.Tap("PickCar")) return false;
+        const CarUnlockItem target = *pick;
+        const std::string price = std::to_string(target.condition);
+        Wait(0.5);
+        for (size_t i = 0; i <= CarUnlockItem::items->size() && ShownText(world_, "unlockTextObj") != price; ++i) {
+            finger_.Tap("rightBtnObj");
+            Wait(PickCarUI::kRebuildSeconds + 0.1);
+        }
+        const bool bought = ShownText(world_, "unlockTextObj") == price && finger_.Tap("unlockObj");
+        Wait(1.0);   // the balance counts down
+        finger_.Tap("TogglePickCarView");
+        Wait(0.3);
+        if (bought)
+            std::fprintf(stderr, "autoplay: bought car %d for %d coins, %d left\n", target.id, target.condition,
+                         SaveManager::Instance->coinCount);
+        return bought;
     }
 
     bool InRound() {
@@ -201,33 +268,57 @@ private:
         return o - 2.5f * forward + (behind > -0.2f ? 0.f : 2.f) * sideSign * side;
     }
 
+    bool WantsBonus(int round) const {
+        return double(Mix(bonusSeed_ * 1000003ull + std::uint64_t(round)) % 1000) < options_.bonusShare * 1000.0;
+    }
+
     bool InResult() {
-        if (!reported_ && !Report()) return false;
-        if (!runner_.RunUntil([this] { return Shown(world_, "continueBtn") || gm()->gameState != GameStateResult; }, 10.0)) {
-            std::fprintf(stderr, "autoplay: the result screen shows no continue control\n");
-            return false;
+        if (!inResult_) {
+            inResult_ = true;
+            bonusAsked_ = false;
+            current_.won = gm()->Victory();
+            current_.rank = gm()->GetRank();
+            current_.kills = gm()->GetKillNum();
+            current_.seconds = world_.time() - current_.startTime;
+            current_.level = SaveManager::Instance ? SaveManager::Instance->playerLevel : 0;
         }
-        if (gm()->gameState == GameStateResult) {
-            Wait(0.3);
-            finger_.Tap("continueBtn");
+        if (!bonusAsked_ && WantsBonus(current_.round) && Shown(world_, "rewardAdBtn")) {
+            bonusAsked_ = true;
+            Wait(0.5);
+            finger_.Tap("rewardAdBtn");   // the video, or the alert that there is none, comes next
+            return true;
+        }
+        if (bonusAsked_ && !Shown(world_, "rewardAdBtn")) {
+            // Bonus given: the screen shows the doubled pay and leaves by itself.
             runner_.RunUntil([this] { return gm()->gameState != GameStateResult; }, 5.0);
         }
-        reported_ = false;
-        return true;
+        if (gm()->gameState == GameStateResult) {
+            if (!runner_.RunUntil([this] { return Shown(world_, "continueBtn") || gm()->gameState != GameStateResult; },
+                                  10.0)) {
+                std::fprintf(stderr, "autoplay: the result screen shows no continue control\n");
+                return false;
+            }
+            if (gm()->gameState == GameStateResult) {
+                Wait(0.3);
+                finger_.Tap("continueBtn");
+                runner_.RunUntil([this] { return gm()->gameState != GameStateResult; }, 5.0);
+            }
+        }
+        inResult_ = false;
+        return Report();
     }
 
     // False when the line could not be written (a full disk, a closed pipe):
     // a run whose results are lost must not look like a success.
     bool Report() {
-        reported_ = true;
         ++roundsDone_;
         const SaveManager* save = SaveManager::Instance;
         const int written = std::fprintf(out_,
                      "{\"round\":%d,\"mode\":\"%s\",\"arena\":%d,\"won\":%s,\"rank\":%d,\"kills\":%d,\"seconds\":%.1f,"
                      "\"cars\":%d,\"level\":%d,\"paid\":%d,\"coins\":%d}\n",
                      current_.round, current_.arena ? "arena" : "normal", current_.arenaIndex,
-                     gm()->Victory() ? "true" : "false", gm()->GetRank(), gm()->GetKillNum(),
-                     world_.time() - current_.startTime, current_.cars, save ? save->playerLevel : 0,
+                     current_.won ? "true" : "false", current_.rank, current_.kills, current_.seconds, current_.cars,
+                     current_.level,
                      save ? save->coinCount - current_.coinsAtStart : 0, save ? save->coinCount : 0);
         if (written < 0 || std::fflush(out_) != 0) {
             std::fprintf(stderr, "autoplay: cannot write the result of round %d: %s\n", current_.round,
@@ -245,7 +336,10 @@ private:
     int roundsDone_ = 0;
     RoundRecord current_;
     double nextProgress_ = 0.0;
-    bool reported_ = false;
+    bool inResult_ = false;
+    bool bonusAsked_ = false;
+    bool shopped_ = false;   // the garage was visited in this lobby
+    std::uint64_t bonusSeed_;
 };
 
 }  // namespace

@@ -1,8 +1,10 @@
 #pragma once
 // The built-in player of the headless game. It decides from what a person
-// would see (the state, the cars, the island) and acts only through the
-// inputs a person has: taps on the shown controls and drags on the steering
-// surface, all through the UI event system.
+// would see (the state, the cars, the island, the prices) and acts only
+// through the inputs a person has: taps on the shown controls and drags on
+// the steering surface, all through the UI event system. Between rounds it
+// buys the cheapest coin car it can afford in the garage, and after some
+// rounds it watches the bonus video.
 #include <cstdio>
 #include <string>
 
@@ -24,6 +26,9 @@ struct AutoplayOptions {
     double giveUpSeconds = 150.0;
     bool progress = true;             // a line on standard error every 5 s of a round
     double maxRoundSeconds = 300.0;   // a round that runs longer is reported as stuck
+    // The share of rounds in which the bot watches the bonus video; which
+    // rounds those are follows from the run's seed.
+    double bonusShare = 0.35;
 };
 
 // How the bot steers once it has given up. Straight out to sea: every island

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <vector>
 
+#include "ads/MyAppStart.h"
 #include "data/SaveManager.h"
 #include "engine/core/Node.h"
 #include "engine/core/Utf8.h"
@@ -128,6 +129,14 @@ std::string DescribeState(engine::World& world) {
     const bool alert = Shown(world, "alertObj");
     o << ",\"alert\":" << (alert ? Quote(TextOf(engine::Finger::FindUINode(world, "alertContentObj"))) : "null");
     o << ",\"settings\":" << (Shown(world, "ChangeShakeAction") ? "true" : "false");
+    // The reward controls on screen now, and whether pressing one would find a video.
+    const bool garage = ui && ui->pickCarObj && ui->pickCarObj->activeInHierarchy();
+    o << ",\"rewards\":{\"bonus\":" << (Shown(world, "rewardAdBtn") ? "true" : "false")
+      << ",\"moreLives\":" << (Shown(world, "watchBtn") ? "true" : "false")
+      << ",\"videoUnlock\":"
+      << (garage && TextOf(engine::Finger::FindUINode(world, "unlockTextObj")) == "Free" ? "true" : "false")
+      << ",\"videoReady\":" << (MyAppStart::Instance && MyAppStart::Instance->IsRewardedVideoReady() ? "true" : "false")
+      << "}";
     if (save) {
         o << ",\"level\":" << save->playerLevel << ",\"coins\":" << save->coinCount << ",\"killCount\":" << save->killCount
           << ",\"scenesIndex\":" << save->scenesIndex << ",\"playerCarID\":" << save->playerCarID

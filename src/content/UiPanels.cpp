@@ -424,7 +424,7 @@ void BuildResult(Node& root) {
 
     Node* icon = CoinIcon(*card, {0.5f, 0.f}, {0.f, 40.f});
     Node* bottom = Place(root, "bottomPannel", {0.5f, 0.f}, {0.f, 200.f}, {720.f, 300.f});
-    engine::Button* reward = Btn(*bottom, "rewardAdBtn", {0.5f, 1.f}, {0.f, -60.f}, {320.f, 100.f}, kGrey, "BONUS", 40);
+    engine::Button* reward = Btn(*bottom, "rewardAdBtn", {0.5f, 1.f}, {0.f, -60.f}, {320.f, 100.f}, kOrange, "BONUS", 40);
     engine::Button* cont = Btn(*bottom, "continueBtn", {0.5f, 0.f}, {0.f, 90.f}, {440.f, 140.f}, kGreen, "CONTINUE", 60);
     OnClick(reward, ui, &ResultUI::RewardAction);
     OnClick(cont, ui, &ResultUI::ContinueAction);
@@ -461,7 +461,7 @@ void BuildArenaResult(Node& root) {
     Node* killer = Place(*panel, "killerObj", {0.5f, 0.f}, {0.f, 260.f}, {500.f, 50.f});
     killer->SetActive(false);
     Node* icon = CoinIcon(*panel, {0.5f, 0.f}, {0.f, 220.f}, kWhite);
-    engine::Button* reward = Btn(*panel, "rewardAdBtn", {0.5f, 0.f}, {-150.f, 90.f}, {260.f, 110.f}, kGrey, "BONUS", 38);
+    engine::Button* reward = Btn(*panel, "rewardAdBtn", {0.5f, 0.f}, {-150.f, 90.f}, {260.f, 110.f}, kOrange, "BONUS", 38);
     engine::Button* cont = Btn(*panel, "continueBtn", {0.5f, 0.f}, {140.f, 90.f}, {300.f, 120.f}, kGreen, "CONTINUE", 44);
     OnClick(reward, ui, &ArenaResult::RewardAction);
     OnClick(cont, ui, &ArenaResult::ContinueAction);
@@ -532,8 +532,8 @@ void BuildRewardAD(Node& root) {
     Label(*Place(*card, "Title", {0.5f, 1.f}, {0.f, -80.f}, {540.f, 90.f}), "ARENA", 64, vec4(1.f, 0.62f, 0.1f, 1.f));
     Label(*Place(*card, "Info", {0.5f, 0.5f}, {0.f, 90.f}, {540.f, 80.f}), "Lives: 1", 44, kInk,
           TextAnchor::MiddleCenter, false);
-    engine::Button* watch = Btn(*card, "watchBtn", {0.5f, 0.f}, {0.f, 300.f}, {440.f, 120.f}, kGrey, "MORE LIVES", 44);
-    watch->interactable = false;   // there is no video to watch
+    engine::Button* watch = Btn(*card, "watchBtn", {0.5f, 0.f}, {0.f, 300.f}, {440.f, 120.f}, kOrange, "MORE LIVES", 44);
+    OnClick(watch, ui, &RewardADUI::WatchAction);
     OnClick(Btn(*card, "NoAction", {0.5f, 0.f}, {0.f, 130.f}, {440.f, 140.f}, kGreen, "PLAY", 64), ui,
             &RewardADUI::NoAction);
     OnClick(Btn(*card, "CloseAction", {1.f, 1.f}, {-20.f, -20.f}, {100.f, 100.f}, kPink, "X", 50), ui,

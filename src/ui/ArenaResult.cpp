@@ -12,6 +12,7 @@
 #include "game/GameManager.h"
 #include "ui/CompareByKilled.h"
 #include "ui/CoinBonus.h"
+#include "ui/RewardedVideo.h"
 #include "ui/UIManager.h"
 #include "ui/UiText.h"
 
@@ -102,5 +103,22 @@ void ArenaResult::ContinueAction() {
     if (UIManager::Instance) UIManager::Instance->hasContinue = true;
 }
 
-void ArenaResult::RewardAction() {}
+void ArenaResult::RewardAction() {
+    if (bonusGiven) return;
+    engine::Handle<ArenaResult> self(this);
+    rewarded_video::Play([self] {
+        if (ArenaResult* ui = self.get()) ui->GiveBonus();
+    });
+}
+
+void ArenaResult::GiveBonus() {
+    if (bonusGiven) return;
+    bonusGiven = true;
+    coin_bonus::Double(iconObj, rewardAdBtn, iconNum, kBonusDelay, [] {
+        if (UIManager::Instance) UIManager::Instance->hasContinue = true;
+    });
+    // With the reward control gone, the continue control takes the middle.
+    if (auto* rect = continueBtn ? continueBtn->GetComponent<engine::RectTransform>() : nullptr)
+        rect->SetAnchoredPosition3D({0.f, 69.f, 0.f});
+}
 

@@ -22,9 +22,10 @@ public:
 
     static constexpr const char* kRowTemplate = "Prefab/UI/Item/ReportItem";
     static constexpr float kPanelDelay = 1.f;
+    static constexpr float kBonusDelay = 0.3f;
 
     void ContinueAction();
-    void RewardAction();                // rounds pay no coins: nothing to collect
+    void RewardAction();                // a bonus video; watched to the end, the round's pay doubles
 
 protected:
     void Awake() override;
@@ -32,8 +33,10 @@ protected:
 
 private:
     engine::Routine ShowPanelLater();
+    void GiveBonus();
 
     bool waitingReward = false;
+    bool bonusGiven = false;            // one bonus per round
     int iconNum = 0;
     std::vector<std::shared_ptr<CarInfoItem>> sorted;   // reused each frame
 };

@@ -13,6 +13,7 @@
 #include "engine/gui/Image.h"
 #include "engine/gui/RectTransform.h"
 #include "game/GameManager.h"
+#include "ui/RewardedVideo.h"
 #include "ui/UIManager.h"
 #include "ui/UiText.h"
 
@@ -286,7 +287,7 @@ void PickCarUI::UnlockAction() {
         if (UIManager::Instance) UIManager::Instance->TogglePickCarView();
         return;
     }
-    if (r.unlocktype == 3) return;   // completed by a watched video, never by the control
+    if (r.unlocktype == 3) return WatchVideoFor(r.id);
     if (r.unlocktype == 1) {
         // The balance can change while the garage is open (the debug panel
         // sets it), so the control's state is not proof enough of the price.
@@ -317,6 +318,18 @@ void PickCarUI::UnlockAction() {
 void PickCarUI::UseCar(int carID) {
     if (SaveManager::Instance) SaveManager::Instance->SavePlayerCarID(carID);
     if (GameManager::Instance) GameManager::Instance->ChangePalyerCarModel();
+}
+
+void PickCarUI::WatchVideoFor(int carID) {
+    engine::Handle<PickCarUI> self(this);
+    rewarded_video::Play([self, carID] {
+        PickCarUI* ui = self.get();
+        // The reward is for the car shown when the video began: a garage that
+        // moved on or closed meanwhile unlocks nothing.
+        if (!ui || !ui->node().activeInHierarchy() || !ui->carUnlockItems) return;
+        const int i = ui->currentIndex;
+        if (i >= 0 && i < int(ui->carUnlockItems->size()) && (*ui->carUnlockItems)[i]->id == carID) ui->RewardUnlock();
+    });
 }
 
 void PickCarUI::RewardUnlock() {

@@ -67,7 +67,8 @@ private:
     void UpdateState2Use();
     void UpdateState2Useed();
     void UseCar(int carID);
-    void RewardUnlock();   // a video unlock of the current car; no video is offered, so nothing calls it yet
+    void RewardUnlock();   // a video unlock of the current car, once its video was watched to the end
+    void WatchVideoFor(int carID);
     static int SortCar(const CarUnlockItem& a, const CarUnlockItem& b);
     static glm::vec3 PositionWithEventData(const engine::PointerEventData& e);
 

@@ -4,6 +4,7 @@
 
 #include "game/GameManager.h"
 #include "ui/CoinBonus.h"
+#include "ui/RewardedVideo.h"
 #include "ui/UIManager.h"
 #include "ui/UiText.h"
 
@@ -25,6 +26,20 @@ void ResultUI::ContinueAction() {
     if (UIManager::Instance) UIManager::Instance->hasContinue = true;
 }
 
-void ResultUI::RewardAction() {}
+void ResultUI::RewardAction() {
+    if (bonusGiven) return;
+    engine::Handle<ResultUI> self(this);
+    rewarded_video::Play([self] {
+        if (ResultUI* ui = self.get()) ui->GiveBonus();
+    });
+}
+
+void ResultUI::GiveBonus() {
+    if (bonusGiven) return;
+    bonusGiven = true;
+    coin_bonus::Double(iconObj, rewardAdBtn, iconNum, kBonusDelay, [] {
+        if (UIManager::Instance) UIManager::Instance->hasContinue = true;
+    });
+}
 
 void ResultUI::DelayShowContinueBtn() { ui_text::SetActive(continueBtn, true); }

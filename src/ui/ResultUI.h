@@ -1,6 +1,7 @@
 #pragma once
-// The result screen of a normal round: the player's place and kills. A
-// losing player waits 1.8 s before the continue control appears.
+// The result screen of a normal round: the player's place, kills and the
+// round's pay, which a watched bonus video doubles once. A losing player
+// waits 1.8 s before the continue control appears.
 #include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Node.h"
@@ -18,15 +19,19 @@ public:
     engine::NodeHandle iconObj;       // coin icon with its count, as the template draws it
 
     static constexpr float kContinueDelay = 1.8f;
+    static constexpr float kBonusDelay = 0.3f;   // after the video closes, before the icon turns
 
     void ContinueAction();
-    void RewardAction();              // rounds pay no coins: nothing to collect
+    void RewardAction();              // a bonus video; watched to the end, the round's pay doubles
     void DelayShowContinueBtn();
 
 protected:
     void Awake() override;
 
 private:
+    void GiveBonus();
+
     bool waitingReward = false;
+    bool bonusGiven = false;          // one bonus per round
     int iconNum = 0;
 };

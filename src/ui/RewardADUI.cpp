@@ -3,6 +3,7 @@
 #include "engine/core/Node.h"
 #include "game/GameConfig.h"
 #include "game/GameManager.h"
+#include "ui/RewardedVideo.h"
 #include "ui/UIManager.h"
 
 void RewardADUI::CloseAction() {
@@ -10,6 +11,13 @@ void RewardADUI::CloseAction() {
 }
 
 void RewardADUI::NoAction() { BeginGame(1); }
+
+void RewardADUI::WatchAction() {
+    engine::Handle<RewardADUI> self(this);
+    rewarded_video::Play([self] {
+        if (RewardADUI* ui = self.get()) ui->BeginGame(kWatchedLives);
+    });
+}
 
 void RewardADUI::BeginGame(int life) {
     UIManager* ui = UIManager::Instance;

@@ -1,6 +1,6 @@
 #pragma once
-// The reward dialog in front of an arena round. There is no rewarded video:
-// the watch control does nothing and declining starts the round with one life.
+// The reward dialog in front of an arena round: a watched video starts the
+// round with three lives, declining starts it with one.
 #include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Node.h"
@@ -13,6 +13,9 @@ public:
 
     void CloseAction();
     void NoAction();
+    void WatchAction();   // the watch control: a video, then BeginGame(kWatchedLives)
+
+    static constexpr int kWatchedLives = 3;
 
 private:
     void BeginGame(int life);

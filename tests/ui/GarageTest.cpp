@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "HouseVideo.h"
 #include "ScreenFixture.h"
 #include "content/CarModels.h"
 #include "content/GaragePanel.h"
@@ -245,9 +246,12 @@ TEST_F(GarageTest, VideoCarIsFreeButOnlyAListedOneCanBeSelected) {
     EXPECT_EQ(Detail(), "Watch a Video to Unlock");
     EXPECT_TRUE(Unlock()->interactable);
     EXPECT_EQ(Background(), "UI/Common/common_btn_nor");
-    Tap("unlockObj");   // no video is offered, so nothing happens
+    Tap("unlockObj");   // no ad service, no video: the player is told, and nothing changes
+    EXPECT_EQ(TextAt("hud", "alertContentObj"), "No video right now");
     EXPECT_EQ(save->playerCarID, 1);
+    EXPECT_EQ(save->playerUnlockCar, "");
     EXPECT_TRUE(Open());
+    Tap("AlertOKAction");
 
     Tap("TogglePickCarView");
     save->SavePlayerUnlockCar(",2");
@@ -259,6 +263,29 @@ TEST_F(GarageTest, VideoCarIsFreeButOnlyAListedOneCanBeSelected) {
     EXPECT_EQ(save->playerCarID, 2);
     EXPECT_FALSE(Open());
     EXPECT_EQ(save->playerUnlockCar, ",2");
+}
+
+TEST_F(GarageTest, VideoCarIsUnlockedByAVideoWatchedWhileItIsStillShown) {
+    LocalAdClient& ads = ui_test::AddAdService(world, tw.runner, *scene);
+    OpenGarage();
+    GoTo(2);
+    Tap("unlockObj");
+    ASSERT_TRUE(ads.isVideoShowing());
+    pick->RightAction();   // the garage moved on while the video played
+    tw.Seconds(PickCarUI::kRebuildSeconds + 0.05);
+    ASSERT_TRUE(ui_test::WatchToTheEnd(ads, tw.runner, finger));
+    EXPECT_EQ(save->playerUnlockCar, "");
+    EXPECT_EQ(save->playerCarID, 1);
+
+    Step("leftBtnObj");
+    ASSERT_EQ(CurrentId(), 2);
+    tw.Seconds(ads.options().videoLoadSeconds);   // the next video loads after the last one closed
+    Tap("unlockObj");
+    ASSERT_TRUE(ui_test::WatchToTheEnd(ads, tw.runner, finger));
+    EXPECT_EQ(save->playerUnlockCar, ",2");   // listed as the first entry, after the empty one
+    EXPECT_EQ(save->playerCarID, 2);
+    EXPECT_EQ(UnlockText(), "Selected");
+    EXPECT_TRUE(Open());
 }
 
 TEST_F(GarageTest, ClosingControlAndCardPresses) {

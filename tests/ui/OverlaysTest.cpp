@@ -91,7 +91,10 @@ TEST_F(OverlaysTest, ArenaEntryChainBackReturnsToANormalLobby) {
     Tap("ArenaPlayAction");
     Tap("ArenaTimeLimitAction");
     EXPECT_EQ(Shown("watchBtn") != nullptr, true);
-    Tap("watchBtn");   // no video exists: nothing happens
+    Tap("watchBtn");   // no ad service, no video: the player is told, and the dialog stays
+    EXPECT_EQ(AlertText(), "No video right now");
+    Tap("AlertOKAction");
+    EXPECT_FALSE(ui->hasReady);
     EXPECT_NE(Top("RewardAD"), nullptr);
     Tap("CloseAction");
     tw.Frames(1);

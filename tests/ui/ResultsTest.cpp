@@ -46,19 +46,25 @@ TEST_F(ResultsTest, VictoryCameraPlaysItsEffectEachTimeItIsSwitchedOn) {
     }
 }
 
-TEST_F(ResultsTest, WinnerSeesPlaceOneAndContinuesAtOnceWithoutReward) {
+TEST_F(ResultsTest, WinnerSeesPlaceOneAndThePayAndContinuesAtOnceAndABonusWithoutVideoGivesNothing) {
     save->SaveCoinCount(70);
+    save->coinChangeValue = 45;
+    game->roundPay = 45;
     ui->UpdateGameState(GameStateResult);
     tw.Frames(1);
     EXPECT_EQ(TextAt("ResultUI", "rankText"), "1");
     EXPECT_EQ(TextAt("ResultUI", "killText"), "0");
+    EXPECT_EQ(TextAt("ResultUI", "Count"), "45");
     EXPECT_NE(Top("ScoreUI"), nullptr);   // the score bar stands beside the result
 
-    Tap("rewardAdBtn");
+    Tap("rewardAdBtn");   // no ad service, so no video
+    EXPECT_EQ(TextAt("hud", "alertContentObj"), "No video right now");
     EXPECT_EQ(save->coinCount, 70);
-    EXPECT_EQ(save->coinChangeValue, 0);
+    EXPECT_EQ(save->coinChangeValue, 45);
+    EXPECT_NE(Shown("rewardAdBtn"), nullptr);
     EXPECT_FALSE(ui->hasContinue);
     EXPECT_NE(Top("ResultUI"), nullptr);
+    Tap("AlertOKAction");
 
     Tap("continueBtn");
     EXPECT_TRUE(ui->hasContinue);
