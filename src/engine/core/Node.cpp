@@ -21,10 +21,11 @@ Node::~Node() {
 
 // --- activation ---------------------------------------------------------------
 
-bool Node::activeInHierarchy() const {
-    for (const Node* n = this; n; n = n->parent_)
-        if (!n->activeSelf_) return false;
-    return true;
+void Node::RefreshActiveInTree() {
+    const bool now = activeSelf_ && (!parent_ || parent_->activeInTree_);
+    if (now == activeInTree_) return;   // the subtree already agrees with it
+    activeInTree_ = now;
+    for (auto& c : children_) c->RefreshActiveInTree();
 }
 
 bool Node::destroyDueInHierarchy() const {
@@ -40,6 +41,7 @@ void Node::SetActive(bool active) {
     if (activeSelf_ == active) return;
     const bool was = activeInHierarchy();
     activeSelf_ = active;
+    RefreshActiveInTree();
     const bool now = activeInHierarchy();
     if (world_ && was != now) {
         if (now) world_->Wake(*this);
@@ -53,6 +55,7 @@ Node* Node::AddChild(std::unique_ptr<Node> child) {
     assert(child && !child->parent_);
     Node* raw = child.get();
     raw->parent_ = this;
+    raw->RefreshActiveInTree();
     children_.push_back(std::move(child));
     raw->InvalidateTransform();
     if (world_) {
@@ -70,6 +73,7 @@ std::unique_ptr<Node> Node::DetachChild(Node* child) {
     std::unique_ptr<Node> owned = std::move(*it);
     children_.erase(it);
     owned->parent_ = nullptr;
+    owned->RefreshActiveInTree();
     owned->InvalidateTransform();
     return owned;
 }
@@ -86,6 +90,7 @@ void Node::SetParent(Node* newParent, bool keepWorldTransform) {
     assert(self && "SetParent needs a node owned by a parent or a world");
     if (newParent) {
         self->parent_ = newParent;
+        self->RefreshActiveInTree();
         newParent->children_.push_back(std::move(self));
     } else {
         world_->roots_.push_back(std::move(self));

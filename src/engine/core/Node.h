@@ -34,7 +34,7 @@ public:
 
     // --- activation -------------------------------------------------------
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;            // own flag and every ancestor's
+    bool activeInHierarchy() const { return activeInTree_; }   // own flag and every ancestor's
     void SetActive(bool active);               // runs OnEnable/OnDisable when the effective state changes
     // A destroy due by the end of this frame hides the node from drawing and
     // hit-testing at once, though it lives on until the frame's last step.
@@ -129,6 +129,11 @@ private:
     std::string name_;
     std::string tag_ = "Untagged";
     bool activeSelf_ = true;
+    // Kept with every change of a flag or a parent: the frame asks it of every
+    // behaviour several times a step, and a walk up the tree each time was
+    // a tenth of a headless round.
+    bool activeInTree_ = true;
+    void RefreshActiveInTree();
     World* world_ = nullptr;
     Node* parent_ = nullptr;
     std::vector<std::unique_ptr<Node>> children_;
