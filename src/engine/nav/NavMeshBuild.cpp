@@ -344,6 +344,32 @@ dtQueryFilter Filter(int areaMask) {
     return f;
 }
 
+// Most points asked about stand over the mesh (an agent's own position). A
+// narrow search finds the polygon under such a point, and when that polygon
+// is nearer than anything outside the narrow box could be, it is what the
+// wide search would answer, found without weighing every long triangle that
+// the wide box meets.
+dtStatus NearestPoly(const dtNavMeshQuery& query, const dtNavMesh& mesh, const glm::vec3& p, const glm::vec3& ext,
+                     const dtQueryFilter& filter, dtPolyRef& ref, glm::vec3& nearest) {
+    constexpr float kNarrow = 0.05f;
+    if (ext.x > kNarrow && ext.z > kNarrow) {
+        const glm::vec3 narrow(kNarrow, ext.y, kNarrow);
+        dtPolyRef found = 0;
+        glm::vec3 at;
+        bool over = false;
+        const dtMeshTile* tile = nullptr;
+        const dtPoly* poly = nullptr;
+        if (dtStatusSucceed(query.findNearestPoly(&p.x, &narrow.x, &filter, &found, &at.x, &over)) && found != 0 && over &&
+            dtStatusSucceed(mesh.getTileAndPolyByRef(found, &tile, &poly)) &&
+            std::abs(p.y - at.y) - tile->header->walkableClimb < kNarrow) {
+            ref = found;
+            nearest = at;
+            return DT_SUCCESS;
+        }
+    }
+    return query.findNearestPoly(&p.x, &ext.x, &filter, &ref, &nearest.x);
+}
+
 }  // namespace
 
 struct NavMeshBuild::Keyframe {
@@ -598,7 +624,7 @@ bool NavMeshBuild::FindNearest(const glm::vec3& p, const glm::vec3& halfExtents,
     const dtQueryFilter filter = Filter(areaMask);
     dtPolyRef ref = 0;
     // A found-nothing answer still reports success: only the ref tells.
-    if (dtStatusFailed(query_->findNearestPoly(&p.x, &halfExtents.x, &filter, &ref, &nearest.x)) || ref == 0) return false;
+    if (dtStatusFailed(NearestPoly(*query_, *mesh_, p, halfExtents, filter, ref, nearest)) || ref == 0) return false;
     return true;
 }
 
@@ -624,7 +650,7 @@ bool NavMeshBuild::Raycast(const glm::vec3& from, const glm::vec3& to, NavMeshHi
     const glm::vec3 ext(kSnapExtent, std::max(kSnapExtent, 2.f * cellHeight_), kSnapExtent);
     dtPolyRef start = 0;
     glm::vec3 s;
-    if (!query_ || dtStatusFailed(query_->findNearestPoly(&from.x, &ext.x, &filter, &start, &s.x)) || start == 0) {
+    if (!query_ || dtStatusFailed(NearestPoly(*query_, *mesh_, from, ext, filter, start, s)) || start == 0) {
         hit.position = from;
         hit.distance = 0.f;
         hit.hit = true;
@@ -659,8 +685,8 @@ bool NavMeshBuild::CalculatePath(const glm::vec3& from, const glm::vec3& to, Nav
     const glm::vec3 ext(kSnapExtent, std::max(kSnapExtent, 2.f * cellHeight_), kSnapExtent);
     dtPolyRef startRef = 0, endRef = 0;
     glm::vec3 s, e;
-    if (dtStatusFailed(query_->findNearestPoly(&from.x, &ext.x, &filter, &startRef, &s.x)) || startRef == 0) return false;
-    if (dtStatusFailed(query_->findNearestPoly(&to.x, &ext.x, &filter, &endRef, &e.x)) || endRef == 0) return false;
+    if (dtStatusFailed(NearestPoly(*query_, *mesh_, from, ext, filter, startRef, s)) || startRef == 0) return false;
+    if (dtStatusFailed(NearestPoly(*query_, *mesh_, to, ext, filter, endRef, e)) || endRef == 0) return false;
     dtPolyRef polys[kMaxPathPolys];
     int count = 0;
     const dtStatus st = query_->findPath(startRef, endRef, &s.x, &e.x, &filter, polys, &count, kMaxPathPolys);
