@@ -105,7 +105,7 @@ void AICar::FixedUpdate() {
 
     // When few are left, a wanderer without a live victim hunts at once.
     if (nextAiMoveType != AICarMoveTypeFollow) {
-        if (controller->LiveCarCount() <= 3 && (!target || IsFalling(target.get()))) {
+        if (controller->LiveCarsAtMost(3) && (!target || IsFalling(target.get()))) {
             aiFollowTime = 0.f;
             target = controller->getOtherTarget(&node());
             nextAiMoveType = AICarMoveTypeFollow;

@@ -103,7 +103,18 @@ std::vector<engine::Node*> CarsController::LiveCar() const {
     return live;
 }
 
-int CarsController::LiveCarCount() const { return int(LiveCar().size()); }
+int CarsController::LiveCarCount() const { return CountLive(int(cars.size())); }
+
+// Every driver asks whether few are left at every step: counting all of a
+// hundred cars for each of them was a fifth of such a round.
+int CarsController::CountLive(int stopAfter) const {
+    int n = 0;
+    for (const engine::NodeHandle& h : cars)
+        if (IsCarLive(h.get()) && ++n > stopAfter) break;
+    return n;
+}
+
+bool CarsController::LiveCarsAtMost(int n) const { return CountLive(n) <= n; }
 
 engine::Node* CarsController::getOtherTarget(engine::Node* asking) const {
     const std::vector<engine::Node*> live = LiveCar();

@@ -40,6 +40,7 @@ public:
     void CarDie(engine::Node* node);
     std::vector<engine::Node*> LiveCar() const;
     int LiveCarCount() const;
+    bool LiveCarsAtMost(int n) const;   // counts no further than it must
     engine::Node* getOtherTarget(engine::Node* asking) const;
     bool PlayerIsLive() const;
     bool CollisionEF(const glm::vec3& point);
@@ -53,5 +54,6 @@ protected:
 
 private:
     bool IsCarLive(engine::Node* node) const;
+    int CountLive(int stopAfter) const;   // the live cars, or stopAfter + 1 once there are more
     engine::Routine ExecuteAfterTime(engine::NodeHandle car, float time);
 };
