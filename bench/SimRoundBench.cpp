@@ -20,6 +20,8 @@
 #include "engine/core/World.h"
 #include "engine/core/WorldRunner.h"
 #include "engine/nav/NavSystem.h"
+#include "content/Arenas.h"
+#include "game/GameManager.h"
 
 namespace {
 
@@ -66,5 +68,54 @@ void SimRoundArena(benchmark::State& state) {
     state.counters["cars"] = cars;
 }
 BENCHMARK(SimRoundArena)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The game's own normal round on a 60 x 60 island with N computer-driven cars
+// (and the built-in player's): simulated seconds per wall second, which should
+// fall no faster than the number of cars grows.
+void SimRoundNormal(benchmark::State& state) {
+    const int aiCars = int(state.range(0));
+    const auto dir = std::filesystem::temp_directory_path() / "splashderby_bench_crowd";
+    std::filesystem::remove_all(dir);
+    engine::SetDataDirectory(dir);
+    engine::PreferenceStore::OpenShared(dir);
+    content::RegisterAll();
+    const engine::TemplatePtr arena = content::MakeCrowdArena(aiCars);
+    double simulated = 0.0, wall = 0.0;
+    int cars = 0;
+    for (auto _ : state) {
+        engine::Random::Seed(7);
+        engine::World world;
+        const std::int64_t base = engine::Clock::NowMillis();
+        engine::Clock::SetSource([&world, base] { return base + std::int64_t(world.time() * 1000.0); });
+        engine::NavSystem::Of(world).SetDeterministic(true);
+        world.Instantiate(*engine::Resources::LoadTemplate("Scene/Main"));
+        engine::WorldRunner runner(world);
+        GameManager::Instance->levelScenes = {arena};
+        SaveManager::Instance->SaveScenesIndex(0);
+        app::AutoplayOptions options;
+        options.rounds = 1;
+        options.mode = app::AutoplayMode::Normal;
+        options.progress = false;
+        char* line = nullptr;
+        size_t length = 0;
+        std::FILE* sink = open_memstream(&line, &length);
+        const double simStart = world.time();
+        const auto start = std::chrono::steady_clock::now();
+        if (!app::RunAutoplay(world, runner, options, sink)) state.SkipWithError("the round did not finish");
+        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        simulated += world.time() - simStart;
+        std::fclose(sink);
+        if (const char* at = line ? std::strstr(line, "\"cars\":") : nullptr) cars = std::atoi(at + 7);
+        std::free(line);
+        engine::Clock::SetSource(nullptr);
+    }
+    engine::Resources::Clear();
+    engine::PreferenceStore::CloseShared();
+    std::filesystem::remove_all(dir);
+    state.counters["sim_s_per_wall_s"] = simulated / wall;
+    state.counters["sim_s"] = simulated / double(state.iterations());
+    state.counters["cars"] = cars;
+}
+BENCHMARK(SimRoundNormal)->Name("SimRound/Normal")->Arg(10)->Arg(100)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -309,21 +309,44 @@ const ArenaLayout& Arena(int index) { return LayoutOf(index); }
 
 float IslandRadiusAt(int index, float angle) { return Radius(kDesigns[std::clamp(index, 0, kArenaCount - 1)], angle); }
 
+namespace {
+
+void BuildArena(engine::Node& root, const Design& d, const ArenaLayout& l) {
+    engine::Node* ai = root.CreateChild("AiCars");
+    for (size_t i = 0; i < l.aiStarts.size(); ++i) {
+        engine::Node* p = ai->CreateChild("AiCar_" + std::to_string(i + 1));
+        p->SetLocalPosition(l.aiStarts[i]);
+    }
+    engine::Node* player = root.CreateChild("PlayerTemp");
+    player->SetLocalPosition(l.playerStart);
+    player->SetLocalEulerAngles({0.f, l.playerHeading, 0.f});
+    BuildMap(*root.CreateChild("Map"), d, l);
+    BuildOcean(*root.CreateChild("Ocean"), d, l);
+    if (d.shark) BuildShark(root, d);
+}
+
+}  // namespace
+
+engine::TemplatePtr MakeCrowdArena(int cars) {
+    // A square 60 across with the starts on a grid 4.5 apart round the player's
+    // in the middle: as many cars as asked, each with room to drive off.
+    const Design d{Outline::Square, 30.f, 30.f, 10.f, cars, kNoProps, 0.f, 0x7ED957, 0xF5D98B, false};
+    auto l = std::make_shared<ArenaLayout>();
+    for (int i = 0; i < kOutlinePoints; ++i) {
+        const float a = float(i) / float(kOutlinePoints) * 2.f * kPi, r = Radius(d, a);
+        l->outline.push_back(glm::vec2(std::cos(a), std::sin(a)) * r);
+    }
+    for (int ring = 1; int(l->aiStarts.size()) < cars; ++ring)
+        for (int x = -ring; x <= ring && int(l->aiStarts.size()) < cars; ++x)
+            for (int z = -ring; z <= ring && int(l->aiStarts.size()) < cars; ++z)
+                if (std::max(std::abs(x), std::abs(z)) == ring) l->aiStarts.push_back(glm::vec3(float(x), 0.f, float(z)) * 4.5f);
+    l->oceanScale = d.ocean;
+    return engine::MakeTemplate("CrowdArena_" + std::to_string(cars), [d, l](engine::Node& root) { BuildArena(root, d, *l); });
+}
+
 engine::TemplatePtr MakeArenaScene(int index) {
     return engine::MakeTemplate("Arena_" + std::to_string(index), [index](engine::Node& root) {
-        const Design& d = kDesigns[index];
-        const ArenaLayout& l = LayoutOf(index);
-        engine::Node* ai = root.CreateChild("AiCars");
-        for (size_t i = 0; i < l.aiStarts.size(); ++i) {
-            engine::Node* p = ai->CreateChild("AiCar_" + std::to_string(i + 1));
-            p->SetLocalPosition(l.aiStarts[i]);
-        }
-        engine::Node* player = root.CreateChild("PlayerTemp");
-        player->SetLocalPosition(l.playerStart);
-        player->SetLocalEulerAngles({0.f, l.playerHeading, 0.f});
-        BuildMap(*root.CreateChild("Map"), d, l);
-        BuildOcean(*root.CreateChild("Ocean"), d, l);
-        if (d.shark) BuildShark(root, d);
+        BuildArena(root, kDesigns[index], LayoutOf(index));
     });
 }
 

@@ -30,6 +30,9 @@ const ArenaLayout& Arena(int index);      // index 0..14
 float IslandRadiusAt(int index, float angleRadians);   // distance from the centre to the edge along (cos a, sin a)
 
 engine::TemplatePtr MakeArenaScene(int index);
+// For benchmarks: a 60 x 60 square island with `cars` computer-driven cars on
+// a grid round the player's start, built like every arena.
+engine::TemplatePtr MakeCrowdArena(int cars);
 std::vector<engine::TemplatePtr> ArenaScenes();   // the registered scenes in index order: the round manager's list
 
 void RegisterArenas();   // as "Scene/Arena_<index>"; an arena with more placeholders than drivers is refused
