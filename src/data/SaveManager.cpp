@@ -8,6 +8,8 @@
 #include <sstream>
 #include <vector>
 
+#include "data/CarLevelItem.h"
+#include "data/CarUnlockItem.h"
 #include "engine/core/Clock.h"
 #include "engine/core/PreferenceStore.h"
 #include "engine/core/Utf8.h"
@@ -139,6 +141,15 @@ void SaveManager::SavePlayerUnlockCar(const std::string& value) {
 void SaveManager::SaveUid(const std::string& value) {
     uid = value;
     Store().SetString("uid", value);
+}
+
+bool SaveManager::MayUseCar(int carId) const {
+    const std::shared_ptr<CarUnlockItem> car = CarUnlockItem::GetCarUnlockItem(carId);
+    if (!car || car->unlocktype == 0 || IsUnlockedCar(playerUnlockCar, carId)) return true;
+    if (car->unlocktype != 2) return false;   // coins or a video, neither spent yet
+    // As the garage has it: a level the table lacks holds nothing back.
+    const std::shared_ptr<CarLevelItem> level = CarLevelItem::GetCarLevel(car->condition);
+    return !level || playerLevel >= level->id;
 }
 
 bool SaveManager::IsUnlockedCar(const std::string& list, int carId) {

@@ -45,6 +45,10 @@ public:
     // The unlocked-car list: entries split at ","; empty entries (the leading
     // comma of the first addition) match no id.
     static bool IsUnlockedCar(const std::string& list, int carId);
+    // Whether the player may drive the car now: free, bought or watched
+    // (listed), or opened by the ranking level; a car the unlock table does
+    // not know (or no table yet) is not held back.
+    bool MayUseCar(int carId) const;
     static std::string AddUnlockedCar(const std::string& list, int carId);   // appends one entry
 
     static constexpr int kArenaCount = 15;   // stored arena indexes outside 0…14 read as 0

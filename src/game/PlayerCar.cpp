@@ -236,12 +236,28 @@ void PlayerCar::ChangePalyerCarModel() {
 }
 
 void PlayerCar::ChangePalyerCarSkin(bool next) {
-    int id = (SaveManager::Instance ? SaveManager::Instance->playerCarID : carModelID) + (next ? 1 : -1);
-    // Stepping forward past the last lobby model wraps to the first; stepping
-    // back from a garage model above it just goes down by one.
-    if (next && id > GameConfig::carModelCount) id = 1;
-    else if (id <= 0) id = GameConfig::carModelCount;
-    if (SaveManager::Instance) SaveManager::Instance->SavePlayerCarID(id);
+    SaveManager* save = SaveManager::Instance;
+    const int current = save ? save->playerCarID : carModelID;
+    // Only cars the player may drive: with coins to earn, arrows that ignored
+    // the locks would give away every car the garage sells. Forward past the
+    // last lobby model (or from a garage car above them) wraps to the first;
+    // back from a garage car above them goes down through the ids.
+    const int n = GameConfig::carModelCount;
+    auto usable = [save](int id) { return !save || save->MayUseCar(id); };
+    int id = current;
+    if (next) {
+        for (int k = current + 1; k <= n && id == current; ++k)
+            if (usable(k)) id = k;
+        for (int k = 1; k < current && k <= n && id == current; ++k)
+            if (usable(k)) id = k;
+    } else {
+        for (int k = current - 1; k >= 1 && id == current; --k)
+            if (usable(k)) id = k;
+        for (int k = n; k > current && id == current; --k)
+            if (usable(k)) id = k;
+    }
+    if (id == current) return;
+    if (save) save->SavePlayerCarID(id);
     carModelID = id;
     CreateCarModel();
 }

@@ -309,15 +309,30 @@ TEST(PlayerCar, KillTipShowsThePointsAndHidesTwoSecondsAfterTheLatestKill) {
     }
 }
 
-TEST(PlayerCar, LobbyArrowsWrapOnlyAboveTwelve) {
-    struct Case { int from; bool next; int to; };
-    for (const Case k : {Case{12, true, 1}, Case{1, false, 12}, Case{20, false, 19}, Case{20, true, 1}, Case{5, true, 6}}) {
-        GameFixture f;
-        f.save->SavePlayerCarID(k.from);
-        f.gm->ChangePlayerCarSkin(k.next);
-        EXPECT_EQ(f.save->playerCarID, k.to) << k.from << (k.next ? " next" : " previous");
-        EXPECT_EQ(f.player()->carModelID, k.to);
-    }
+TEST(PlayerCar, LobbyArrowsStepOnlyThroughCarsThePlayerMayUse) {
+    GameFixture f;   // level 1, nothing bought: of the lobby's models 1 to 12 only 1, 11 and 12 are free
+    auto walk = [&](int from, bool next, int steps) {
+        f.save->SavePlayerCarID(from);
+        std::vector<int> ids;
+        for (int i = 0; i < steps; ++i) {
+            f.gm->ChangePlayerCarSkin(next);
+            ids.push_back(f.save->playerCarID);
+        }
+        return ids;
+    };
+    EXPECT_EQ(walk(1, true, 4), (std::vector<int>{11, 12, 1, 11}));
+    EXPECT_EQ(walk(1, false, 3), (std::vector<int>{12, 11, 1}));
+
+    f.save->BuyCar(5, 0);
+    EXPECT_EQ(walk(1, true, 3), (std::vector<int>{5, 11, 12}));
+    f.save->SavePlayerLevel(6);   // car 9 opens at Silver 5
+    EXPECT_EQ(walk(5, true, 1), (std::vector<int>{9}));
+
+    // From a garage car above the lobby's: forward wraps to the first, back
+    // goes down to the next car the player may use (13 is free).
+    EXPECT_EQ(walk(20, true, 1), (std::vector<int>{1}));
+    EXPECT_EQ(walk(20, false, 1), (std::vector<int>{13}));
+    EXPECT_EQ(f.player()->carModelID, 13);
 }
 
 TEST(PlayerCar, KillerNameIsRecordedWhenThePlayerFalls) {
