@@ -1,0 +1,58 @@
+#include "engine/audio/sdl/DeviceAudioOutput.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include "engine/audio/Vibration.h"
+
+namespace engine {
+
+namespace {
+
+void Pull(void* mixer, Uint8* stream, int bytes) {
+    static_cast<Mixer*>(mixer)->Mix(reinterpret_cast<float*>(stream), bytes / int(2 * sizeof(float)));
+}
+
+}  // namespace
+
+std::unique_ptr<DeviceAudioOutput> DeviceAudioOutput::Open(Mixer& mixer, std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    // No format changes allowed: SDL converts to whatever the hardware wants,
+    // and the hook always receives float stereo at our rate.
+    if (Mix_OpenAudioDevice(Mixer::kSampleRate, AUDIO_F32SYS, 2, 1024, nullptr, 0) != 0) {
+        error = Mix_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    Mix_HookMusic(Pull, &mixer);
+    return std::unique_ptr<DeviceAudioOutput>(new DeviceAudioOutput());
+}
+
+DeviceAudioOutput::~DeviceAudioOutput() {
+    Mix_HookMusic(nullptr, nullptr);
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool InstallDeviceRumble(Vibration& vibration) {
+    if (SDL_InitSubSystem(SDL_INIT_HAPTIC) != 0) return false;
+    for (int i = 0; i < SDL_NumHaptics(); ++i) {
+        SDL_Haptic* haptic = SDL_HapticOpen(i);
+        if (!haptic) continue;
+        if (SDL_HapticRumbleSupported(haptic) == SDL_TRUE && SDL_HapticRumbleInit(haptic) == 0) {
+            // The device stays open for the rest of the run, like the window.
+            vibration.SetSink([haptic](const Vibration::Request& r) {
+                SDL_HapticRumblePlay(haptic, r.strength, Uint32(r.seconds * 1000.f));
+            });
+            return true;
+        }
+        SDL_HapticClose(haptic);
+    }
+    SDL_QuitSubSystem(SDL_INIT_HAPTIC);
+    return false;
+}
+
+}  // namespace engine

@@ -1,0 +1,31 @@
+#pragma once
+// The audio device, opened through SDL2_mixer: 44.1 kHz float stereo, with
+// our mixer hooked in as the one stream the device plays (the game makes all
+// of its sounds itself, so it needs no decoders or channels of the
+// library's). Also the device's rumble, when it has one. Windowed builds only.
+#include <memory>
+#include <string>
+
+#include "engine/audio/AudioOutput.h"
+
+namespace engine {
+
+class Vibration;
+
+class DeviceAudioOutput : public AudioOutput {
+public:
+    // The device, or nullptr with `error` set (no device, no driver): the
+    // caller then stays silent.
+    static std::unique_ptr<DeviceAudioOutput> Open(Mixer& mixer, std::string& error);
+    ~DeviceAudioOutput() override;
+    const char* name() const override { return "device"; }
+
+private:
+    DeviceAudioOutput() = default;
+};
+
+// Sends vibration requests to the first haptic device with rumble; false
+// (and nothing installed) when there is none, as on most desktops.
+bool InstallDeviceRumble(Vibration& vibration);
+
+}  // namespace engine
