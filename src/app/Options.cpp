@@ -69,11 +69,19 @@ constexpr Option kOptions[] = {
      }},
     {"playing", "--fullscreen", nullptr, "off", "start in full screen (F11 switches at any time)",
      [](Options& o, std::string_view) -> const char* { o.fullscreen = true; return nullptr; }},
+    {"playing", "--mute", nullptr, "off", "start with sound and music off for this run; the saved settings stay as they are",
+     [](Options& o, std::string_view) -> const char* { o.mute = true; return nullptr; }},
     {"playing", "--help", nullptr, "", "print this help and stop", nullptr, Action::Help},
     {"playing", "--version", nullptr, "", "print the version and stop", nullptr, Action::Version},
 
     {"testing", "--debug-panel", nullptr, "off", "add the testers' panel, opened by the faint \"GM\" corner control",
      [](Options& o, std::string_view) -> const char* { o.debugPanel = true; return nullptr; }},
+    {"testing", "--render-sounds", "DIR", "none", "write every sound and tune of the game as a WAV file into DIR, then stop",
+     [](Options& o, std::string_view v) -> const char* {
+         if (v.empty()) return "a folder, not an empty text";
+         o.renderSounds = std::string(v);
+         return nullptr;
+     }},
     {"testing", "--seconds", "S", "3 headless, until closed in a window", "stop after S seconds of game time",
      [](Options& o, std::string_view v) -> const char* {
          if (!ParseSeconds(v, o.seconds)) return "a number of seconds from 0 to 1000000";

@@ -27,6 +27,8 @@ struct Options {
     int windowWidth = 0;         // --window; 0: portrait, fitted to the display
     int windowHeight = 0;
     bool fullscreen = false;
+    bool mute = false;           // sound and music off for this run; the saved switches stay
+    std::string renderSounds;    // a folder: write every sound as WAV there and stop
 };
 
 // What main does after parsing: run the game, or stop with a status because

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <chrono>
 #include <random>
@@ -20,6 +21,9 @@
 #include "app/Script.h"
 #include "content/Content.h"
 #include "content/DebugPanel.h"
+#include "content/Sounds.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/SoundBank.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Resources.h"
 #include "engine/nav/NavSystem.h"
@@ -34,6 +38,8 @@ namespace engine { class Window; }
 #else
 #include <filesystem>
 
+#include "engine/audio/Vibration.h"
+#include "engine/audio/sdl/DeviceAudioOutput.h"
 #include "engine/gui/Font.h"
 #include "engine/gui/gl/GuiRendererGL.h"
 #include "engine/render/FontAtlas.h"
@@ -110,6 +116,16 @@ bool FontFound(std::string& error) {
     return false;
 }
 
+// The device plays the world's mixer. Without one (no sound card, no sound
+// server: build machines) the game plays on silently.
+void InstallAudio(engine::World& world) {
+    engine::AudioSystem& audio = engine::AudioSystem::Of(world);
+    std::string error;
+    if (auto device = engine::DeviceAudioOutput::Open(audio.mixer(), error)) audio.SetOutput(std::move(device));
+    else engine::Log::Warning("[Audio] no audio device (" + error + "); playing silently");
+    engine::InstallDeviceRumble(engine::Vibration::Of(world));
+}
+
 // On a desktop without a display SDL would fall back to an invisible
 // off-screen window, which nobody sees. Elsewhere (phones) and when a video
 // driver is named explicitly, SDL decides.
@@ -123,6 +139,32 @@ bool DisplayAvailable() {
 #endif
 }
 #endif  // SD_HEADLESS_ONLY
+
+// Every sound and tune as DIR/<name>.wav ("Sound/Bump" is Sound_Bump.wav),
+// so that anyone can listen to them without playing.
+int RenderSounds(const std::string& dir) {
+    content::RegisterSounds();
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) {
+        std::fprintf(stderr, "splashderby: cannot make the folder %s: %s\n", dir.c_str(), ec.message().c_str());
+        return 1;
+    }
+    for (const std::string& name : engine::SoundBank::Names()) {
+        std::string file = name;
+        for (char& c : file)
+            if (c == '/') c = '_';
+        const std::string path = (std::filesystem::path(dir) / (file + ".wav")).string();
+        const engine::SoundPtr sound = engine::SoundBank::Get(name);
+        std::string error;
+        if (!sound || !engine::WriteWav(path, *sound, error)) {
+            std::fprintf(stderr, "splashderby: %s\n", error.c_str());
+            return 1;
+        }
+        std::fprintf(stderr, "splashderby: wrote %s (%.2f s)\n", path.c_str(), sound->seconds());
+    }
+    return 0;
+}
 
 void RunHeadless(engine::World& world, const Options& opt) {
     engine::WorldRunner runner(world);
@@ -173,6 +215,7 @@ int main(int argc, char** argv) {
     Options opt;
     if (const app::ParseOutcome parsed = app::ParseCommandLine(argc, argv, opt, stdout, stderr); !parsed.run)
         return parsed.status;
+    if (!opt.renderSounds.empty()) return RenderSounds(opt.renderSounds);
     if (!opt.dataDir.empty()) engine::SetDataDirectory(opt.dataDir);
     engine::Random::Seed(opt.seeded ? opt.seed : std::random_device{}());
     engine::PreferenceStore::OpenShared(engine::DataDirectory());
@@ -222,8 +265,12 @@ int main(int argc, char** argv) {
         }
         engine::NavSystem::Of(world).SetDeterministic(opt.fast || opt.seeded || !window);
 #ifndef SD_HEADLESS_ONLY
-        if (window) InstallDrawing(world, *window);
+        if (window) {
+            InstallDrawing(world, *window);
+            InstallAudio(world);
+        }
 #endif
+        engine::AudioSystem::Of(world).SetMuted(opt.mute);
         content::RegisterAll();
         world.Instantiate(*engine::Resources::LoadTemplate("Scene/Main"));
         if (opt.debugPanel) world.Instantiate(*content::DebugPanelTemplate());

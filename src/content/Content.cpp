@@ -7,6 +7,7 @@
 #include "content/Effects.h"
 #include "content/GaragePanel.h"
 #include "content/MainScene.h"
+#include "content/Sounds.h"
 #include "content/Sprites.h"
 #include "content/UiPanels.h"
 
@@ -22,6 +23,7 @@ void RegisterAll() {
     RegisterGaragePanel();
     RegisterMainScene();
     RegisterDebugPanel();
+    RegisterSounds();
 }
 
 }  // namespace content

@@ -87,6 +87,7 @@ engine::Button* Control(Node& parent, const std::string& name, vec2 anchor, vec2
         Label(*text, caption, fontSize, kInk, false);
     }
     auto* button = n->AddComponent<engine::Button>();
+    button->clickSound = "Sound/Click";
     engine::Handle<T> h(target);
     button->onClick.AddListener([h, action] {
         if (T* t = h.get()) (t->*action)();

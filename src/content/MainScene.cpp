@@ -16,6 +16,7 @@
 #include "engine/core/Resources.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Lights.h"
+#include "game/SoundDirector.h"
 #include "scenery/FrameController.h"
 #include "scenery/GravityController.h"
 
@@ -74,6 +75,7 @@ engine::TemplatePtr MainScenePrefab() {
         root.CreateChild("FrameController")->AddComponent<FrameController>();
         root.CreateChild("GravityController")->AddComponent<GravityController>();
         root.CreateChild("Console")->AddComponent<DebugerGUI>();
+        root.CreateChild("SoundDirector")->AddComponent<SoundDirector>();
         AttachScreenManager(*root.CreateChild("UIManager"));
 
         // The round manager sits at the origin: its depth in the camera's view

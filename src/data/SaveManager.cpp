@@ -74,6 +74,8 @@ void SaveManager::Awake() {
     playerCarID = Store().GetInt("playerCarID", playerCarID);
     playerUnlockCar = Store().GetString("playerUnlockCar", playerUnlockCar);
     uid = Store().GetString("uid", uid);
+    soundOff = Store().GetInt("soundOff", 0) == 1;
+    musicOff = Store().GetInt("musicOff", 0) == 1;
 }
 
 void SaveManager::OnDestroy() {
@@ -99,6 +101,16 @@ void SaveManager::SavePlayerName(const std::string& value) {
 void SaveManager::SaveShake(bool value) {
     disableShake = value;
     Store().SetInt("disableShake", value ? 1 : 0);
+}
+
+void SaveManager::SaveSoundOff(bool value) {
+    soundOff = value;
+    Store().SetInt("soundOff", value ? 1 : 0);
+}
+
+void SaveManager::SaveMusicOff(bool value) {
+    musicOff = value;
+    Store().SetInt("musicOff", value ? 1 : 0);
 }
 
 void SaveManager::SaveScenesIndex(int value) {

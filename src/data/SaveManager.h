@@ -16,6 +16,8 @@ public:
     int playerLevel = 1;            // "playerCarLevel": a level id of the level table
     std::string playerName;         // "playerName"
     bool disableShake = false;      // "disableShake": stored 1 or 0; only a stored 1 reads as true
+    bool soundOff = false;          // "soundOff": 1 for off; 0 or absent for on
+    bool musicOff = false;          // "musicOff": 1 for off; 0 or absent for on
     int scenesIndex = 0;            // "scenesIndex": arena of the next round; out-of-range reads as 0
     int killCount = 0;              // "killCount": lifetime total, only added to
     int coinCount = 0;              // "coinCount"
@@ -28,6 +30,8 @@ public:
     void SavePlayerLevel(int value);
     void SavePlayerName(const std::string& value);
     void SaveShake(bool value);
+    void SaveSoundOff(bool value);
+    void SaveMusicOff(bool value);
     void SaveScenesIndex(int value);
     void SaveKillCount(int kills);   // adds to the lifetime total
     void SaveLoginTime();            // stores the current local time; the field is left as it was

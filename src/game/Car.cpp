@@ -5,6 +5,7 @@
 #include <string>
 
 #include "data/CarInfoItem.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Random.h"
@@ -173,7 +174,19 @@ void Car::OnContactBegin(const engine::ContactEvent& e) {
         size = mOther * collisionSpeed;
     }
     if (rb) rb->AddImpulse(Util::GetForceByAngles(direction, size));
+    TakePush(e.points.empty() ? node().position() : p, size, tailSelf || tailOther);
     StartResumeAuto();
+}
+
+// Both cars of a bump report it; the mixer makes one sound of the two, as
+// loud as the harder push. A push of 6 is an ordinary bump, 10 and more a
+// heavy car's tail hit.
+void Car::TakePush(const glm::vec3& where, float size, bool tail) {
+    lastPush_ = size;
+    ++pushCount_;
+    const float volume = std::clamp(size / 12.f, 0.15f, 1.f);
+    engine::AudioSystem::Of(world()).PlayAt(tail ? "Sound/BumpHard" : "Sound/Bump", where,
+                                            {.volume = volume, .volumeJitter = 0.1f, .pitchJitter = 0.08f});
 }
 
 bool Car::CollisionAtTail(engine::Node& t, const glm::vec3& p) const {
@@ -219,6 +232,7 @@ void Car::CarWillExit() {
 void Car::OnTriggerEnter(const engine::TriggerEvent& e) {
     if (!e.other || !e.other->CompareTag("OceanDie") || died) return;
     died = true;
+    engine::AudioSystem::Of(world()).PlayAt("Sound/Splash", node().position(), {.volumeJitter = 0.1f, .pitchJitter = 0.06f});
     if (CarsController* controller = carsController.get()) controller->CarDie(&node());
 }
 
@@ -257,6 +271,8 @@ void Car::Revive() {
     }
     engine::tween::Kill(node());
     node().SetPosition(revivePosition);
+    const bool mine = carInfoItem && carInfoItem->isPlayer;
+    engine::AudioSystem::Of(world()).PlayAt("Sound/ReviveDrop", revivePosition, {.volume = mine ? 1.f : 0.5f, .pitchJitter = 0.05f});
     // The fall tumbled the car about all three axes; it comes back upright,
     // facing the way it faced, or it would drive on tilted.
     node().SetEulerAngles({0.f, engine::QuatToEuler(node().rotation()).y, 0.f});
@@ -338,6 +354,7 @@ void Car::BeReviveSkillHit(engine::Node* targetCar) {
     const float direction = HeadingFromTo(targetCar->position(), node().position());
     const float size = m * collisionSpeed * (m - 1.f + accelerationRate);
     if (rb) rb->AddImpulse(Util::GetForceByAngles(direction, size));
+    TakePush(node().position(), size, true);
     StartResumeAuto();
 }
 

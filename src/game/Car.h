@@ -93,6 +93,10 @@ protected:
     void SetBodyTrigger(bool trigger);   // the capsule on "Collider/Body"
     float mass() const;
     void SetVelocity(const glm::vec3& v);
+    // The last push this car took from a bump, and how many it has taken:
+    // the player's car turns them into a shake and a buzz.
+    float lastPush() const { return lastPush_; }
+    int pushCount() const { return pushCount_; }
 
 private:
     bool CollisionAtTail(engine::Node& t, const glm::vec3& p) const;
@@ -103,6 +107,10 @@ private:
     void BeReviveSkillHit(engine::Node* targetCar);
     bool RandomPoint(const glm::vec3& center, float r, glm::vec3& result);
 
+    void TakePush(const glm::vec3& where, float size, bool tail);
+
     engine::RoutineId resumeAutoRoutine = 0;
     engine::RoutineId reviveCall = 0;
+    float lastPush_ = 0.f;
+    int pushCount_ = 0;
 };

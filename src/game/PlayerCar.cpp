@@ -1,10 +1,13 @@
 #include "game/PlayerCar.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "data/CarInfoItem.h"
 #include "data/SaveManager.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/Vibration.h"
 #include "engine/core/Node.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Space.h"
@@ -54,6 +57,58 @@ void PlayerCar::Update() {
     if (CurrentState() == GameStateWaiting && !dragRotate) node().Rotate({0.f, 60.f * dt, 0.f});
     if (waitingRevive) RevivePlacement();
     if (engine::Node* marker = placeholderCar.get()) marker->Rotate({0.f, 100.f * dt, 0.f});
+    if (pushCount() != pushesFelt) {
+        pushesFelt = pushCount();
+        FeelBump(lastPush());
+    }
+    UpdateHum();
+}
+
+// --- what the player hears and feels --------------------------------------------------------
+
+// A soft motor under the player's car while it drives, rising with its speed.
+void PlayerCar::UpdateHum() {
+    engine::AudioSystem& audio = engine::AudioSystem::Of(world());
+    const bool driving = CurrentState() == GameStatePlaying && !willDie && !waitingRevive;
+    if (!driving) {
+        audio.Stop(hum, 0.3f);
+        hum = 0;
+        return;
+    }
+    const float pace = speed > 0.f ? std::clamp(currentSpeed / speed, 0.f, 1.5f) : 0.f;
+    if (!hum) hum = audio.Play("Sound/EngineHum", {.volume = 0.f, .loop = true});
+    audio.SetVoice(hum, 0.12f + 0.1f * pace, 0.8f + 0.35f * pace);
+}
+
+void PlayerCar::OnDisable() {
+    engine::AudioSystem::Of(world()).Stop(hum, 0.1f);
+    hum = 0;
+    Car::OnDisable();
+}
+
+void PlayerCar::FeelBump(float push) {
+    if (SaveManager::Instance && SaveManager::Instance->disableShake) return;
+    const float strength = std::clamp(push / 12.f, 0.2f, 1.f);
+    shake.Kick(0.5f * strength, 0.25f);
+    engine::Vibration::Of(world()).Vibrate(strength, 0.1f);
+}
+
+void PlayerCar::FeelFall() {
+    if (SaveManager::Instance && SaveManager::Instance->disableShake) return;
+    shake.Kick(0.8f, 0.7f);
+    engine::Vibration::Of(world()).Vibrate(0.8f, 0.5f);
+}
+
+// The shake rides on wherever the camera was put this frame. When nothing
+// moved the camera since the last frame's shake, that shake is taken off
+// first, so a still camera does not wander away.
+void PlayerCar::ApplyShake(engine::Node& camNode) {
+    if (shakeApplied != glm::vec3(0.f) && camNode.transformVersion() == shakeVersion)
+        camNode.SetPosition(camNode.position() - shakeApplied);
+    shakeApplied = shake.Advance(world().deltaTime());
+    if (shakeApplied == glm::vec3(0.f)) return;
+    camNode.SetPosition(camNode.position() + shakeApplied);
+    shakeVersion = camNode.transformVersion();
 }
 
 void PlayerCar::RevivePlacement() {
@@ -121,6 +176,7 @@ void PlayerCar::LateUpdate() {
         const glm::vec3 s = node().localScale();
         tip->SetLocalScale({0.05f / s.x, 0.05f / s.y, 0.05f / s.z});
     }
+    if (camNode && !waitingRevive) ApplyShake(*camNode);
 }
 
 // --- the round ------------------------------------------------------------------------
@@ -166,6 +222,7 @@ void PlayerCar::AddScore(int targetKillNumber, Car* targetCar) {
     if (CarsController* controller = carsController.get(); controller && targetCar)
         controller->killCarInfoList.push_back(targetCar->carInfoItem);
     hideTipRoutine = StartRoutine(DelayHiddenTip());
+    engine::AudioSystem::Of(world()).Play("Sound/KillChime", {.pitchJitter = 0.02f});
 }
 
 engine::Routine PlayerCar::DelayHiddenTip() {
@@ -174,7 +231,9 @@ engine::Routine PlayerCar::DelayHiddenTip() {
 }
 
 void PlayerCar::CarWillExit() {
+    const bool falling = !willDie;
     Car::CarWillExit();
+    if (falling) FeelFall();
     if (CarsController* controller = carsController.get()) {
         if (killerCarInfoItem) controller->killerName = killerCarInfoItem->Name;
         else controller->killerName.reset();
@@ -183,6 +242,10 @@ void PlayerCar::CarWillExit() {
 
 void PlayerCar::DelayRevive() {
     Car::DelayRevive();
+    // The revive view is placed exactly and the finger pans it from there: a
+    // shake still dying away from the fall would move where the car lands.
+    shake = CameraShake();
+    shakeApplied = glm::vec3(0.f);
     if (UIManager::Instance) UIManager::Instance->ShowReviveTime();
     const glm::vec3 v = RandomRevivePosition();
     revivePosition = v;

@@ -6,7 +6,9 @@
 // its own score record each round and the model changes of the lobby.
 #include <limits>
 
+#include "engine/audio/Mixer.h"
 #include "engine/core/Node.h"
+#include "game/CameraShake.h"
 #include "game/Car.h"
 
 namespace engine {
@@ -31,6 +33,12 @@ public:
     void DoRotate(const glm::vec3& d);
     void DoRotateEnd() { dragRotate = false; }
 
+    // A bump or a fall felt by the player: a camera shake and a buzz, unless
+    // the settings panel's shake switch is off.
+    void FeelBump(float push);
+    void FeelFall();
+    const CameraShake& cameraShake() const { return shake; }
+
     engine::Node* reviveMarkerForTests() const { return placeholderCar.get(); }
     const glm::vec3& offsetForTests() const { return offset; }
 
@@ -53,6 +61,7 @@ public:
 protected:
     void AddScore(int targetKillNumber, Car* targetCar) override;
     void OnDestroy() override;
+    void OnDisable() override;
 
 private:
     static constexpr float kInf = std::numeric_limits<float>::infinity();
@@ -71,4 +80,12 @@ private:
     engine::NodeHandle placeholderCar;
     bool dragRotate = false;
     engine::RoutineId hideTipRoutine = 0;
+
+    void UpdateHum();
+    void ApplyShake(engine::Node& camNode);
+    CameraShake shake;
+    glm::vec3 shakeApplied{0.f};      // what LateUpdate added to the camera last frame
+    unsigned shakeVersion = 0;         // the camera's transform version right after that
+    int pushesFelt = 0;
+    engine::VoiceId hum = 0;
 };

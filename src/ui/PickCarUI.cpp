@@ -6,6 +6,7 @@
 #include "data/CarLevelItem.h"
 #include "data/CarUnlockItem.h"
 #include "data/SaveManager.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
@@ -298,6 +299,7 @@ void PickCarUI::UnlockAction() {
         }
         save->BuyCar(r.id, r.condition);
         const int balance = save->coinCount;
+        engine::AudioSystem::Of(world()).Play("Sound/Purchase");
         if (!mScoreSequence) {
             mScoreSequence = tween::NewSequence(node());
             mScoreSequence->SetAutoKill(false);

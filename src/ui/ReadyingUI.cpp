@@ -1,6 +1,8 @@
 #include "ui/ReadyingUI.h"
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Tween.h"
+#include "engine/core/World.h"
 #include "engine/gui/Outline.h"
 #include "engine/gui/Text.h"
 
@@ -17,6 +19,7 @@ void FadeText(engine::Text& text, float to, float duration) {
 
 void ReadyingUI::OnEnable() {
     if (auto* text = textObj ? textObj->GetComponent<engine::Text>() : nullptr) text->SetText("READY?");
+    engine::AudioSystem::Of(world()).Play("Sound/Ready");
     StartRoutine(TextEffect());
 }
 
@@ -37,6 +40,7 @@ engine::Routine ReadyingUI::TextEffect() {
     if (!textObj) co_return;
     if (text) {
         text->SetText("GO!");
+        engine::AudioSystem::Of(world()).Play("Sound/Go");
         FadeText(*text, 1.f, 0.4f);
     }
     engine::tween::Scale(*node, glm::vec3(1.f), 0.4f);

@@ -8,6 +8,7 @@
 
 #include "data/CarLevelItem.h"
 #include "data/SaveManager.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
 #include "engine/gui/Button.h"
@@ -83,7 +84,7 @@ void WaitingUI::Show() {
         const int balance = SaveManager::Instance ? SaveManager::Instance->coinCount : change;
         ui->mScoreSequence->Append(engine::tween::Float(ui->node(), float(balance - change), float(balance),
                                                         kCoinCountSeconds, [self](float v) {
-                                                            if (self) self->UpdateCoin(int(std::floor(v)));
+                                                            if (self) self->CountUpCoin(int(std::floor(v)));
                                                         }));
     });
 }
@@ -110,6 +111,17 @@ void WaitingUI::Update() {
 }
 
 void WaitingUI::UpdateCoin(int val) { ui_text::Set(coinObj, std::to_string(val)); }
+
+// One tick for each step of the count-up, but never more than about fifteen
+// a second, however many coins there are.
+void WaitingUI::CountUpCoin(int val) {
+    if (val != shownCoin && world().time() - lastTickTime >= kCoinTickSeconds) {
+        engine::AudioSystem::Of(world()).Play("Sound/CoinTick", {.volume = 0.6f, .pitchJitter = 0.03f});
+        lastTickTime = world().time();
+    }
+    shownCoin = val;
+    UpdateCoin(val);
+}
 
 void WaitingUI::PlayAction() {
     if (GameManager::Instance) GameManager::Instance->gameMode = GameModeNormal;

@@ -33,6 +33,7 @@ public:
     static constexpr float kCoinFlightDelay = 0.5f;
     static constexpr float kCoinFlightSeconds = 0.5f;
     static constexpr float kCoinCountSeconds = 0.6f;
+    static constexpr double kCoinTickSeconds = 0.065;
 
     void PlayAction();
     void SettingAction();
@@ -50,6 +51,9 @@ private:
     void Show();
     void Connect();
     void UpdateCoin(int val);
+    void CountUpCoin(int val);   // the count-up's steps, with their ticks
+    int shownCoin = 0;
+    double lastTickTime = -1.0;
 
     int playerLevelID = 0;
     std::shared_ptr<CarLevelItem> currentPlayerLevel;

@@ -152,4 +152,29 @@ TEST_F(OverlaysTest, ShakeToggledTwiceReturnsAndSurvivesARestart) {
     EXPECT_TRUE(restarted->disableShake);
 }
 
+TEST_F(OverlaysTest, SoundAndMusicSwitchesAreStoredUnderTheirKeysAndSurviveARestart) {
+    OpenLobby();
+    Tap("setBtn");
+    struct Case { const char* action; const char* toggle; const char* key; bool SaveManager::*field; };
+    for (const Case c : {Case{"ChangeSoundAction", "soundNode", "soundOff", &SaveManager::soundOff},
+                         Case{"ChangeMusicAction", "musicNode", "musicOff", &SaveManager::musicOff}}) {
+        auto* image = Under("SettingUI", c.toggle)->GetComponent<engine::Image>();
+        EXPECT_FALSE(save->*c.field) << c.key;
+        EXPECT_EQ(image->sprite->path, "UI/Setting/shake_on") << c.toggle;
+        Tap(c.action);
+        EXPECT_TRUE(save->*c.field) << c.key;
+        EXPECT_EQ(engine::PreferenceStore::Shared().GetInt(c.key, -1), 1) << c.key;
+        EXPECT_EQ(image->sprite->path, "UI/Setting/shake_off") << c.toggle;
+    }
+    EXPECT_FALSE(save->disableShake) << "each control flips its own switch";
+    Tap("ChangeMusicAction");
+    EXPECT_EQ(engine::PreferenceStore::Shared().GetInt("musicOff", -1), 0);
+
+    engine::PreferenceStore::CloseShared();
+    engine::PreferenceStore::OpenShared(tw.dataDir);
+    auto* restarted = world.CreateNode("Restarted")->AddComponent<SaveManager>();
+    EXPECT_TRUE(restarted->soundOff);
+    EXPECT_FALSE(restarted->musicOff);
+}
+
 }  // namespace

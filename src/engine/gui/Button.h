@@ -3,6 +3,8 @@
 // pointer, without a drag taken by something else in between. A button that
 // is not interactable still takes the press (what lies under it gets
 // nothing) but does not click, and its graphic is drawn dimmed.
+#include <string>
+
 #include <glm/glm.hpp>
 
 #include "engine/core/Behaviour.h"
@@ -15,6 +17,7 @@ class Button : public Behaviour, public IPointerDownHandler, public IPointerUpHa
 public:
     bool interactable = true;
     UIEvent<> onClick;
+    std::string clickSound;   // a sound bank name played on each click; empty: silent
     glm::vec4 pressedTint{0.78f, 0.78f, 0.78f, 1.f};
     glm::vec4 disabledTint{0.78f, 0.78f, 0.78f, 0.5f};
 
