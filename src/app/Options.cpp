@@ -88,6 +88,8 @@ constexpr Option kOptions[] = {
          o.secondsGiven = true;
          return nullptr;
      }},
+    {"testing", "--startup-time", nullptr, "off", "print the milliseconds from start to the first frame shown",
+     [](Options& o, std::string_view) -> const char* { o.startupTime = true; return nullptr; }},
     {"testing", "--screenshot", "FILE.png", "none", "draw a number of frames in a window, write the last one to FILE.png",
      [](Options& o, std::string_view v) -> const char* {
          if (v.empty()) return "a file name, not an empty text";

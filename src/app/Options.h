@@ -29,6 +29,7 @@ struct Options {
     bool fullscreen = false;
     bool mute = false;           // sound and music off for this run; the saved switches stay
     std::string renderSounds;    // a folder: write every sound as WAV there and stop
+    bool startupTime = false;    // report the time to the first frame shown
 };
 
 // What main does after parsing: run the game, or stop with a status because

@@ -51,6 +51,17 @@ namespace engine { class Window; }
 namespace {
 using app::Options;
 
+// --startup-time: the wall time from the program's start to the first frame shown (in a
+// window, once it is presented), for measuring the start.
+const std::chrono::steady_clock::time_point gStarted = std::chrono::steady_clock::now();
+void ReportStartup(const Options& opt) {
+    static bool reported = false;
+    if (!opt.startupTime || reported) return;
+    reported = true;
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - gStarted).count();
+    std::fprintf(stderr, "splashderby: first frame shown after %.1f ms\n", ms);
+}
+
 #ifndef SD_HEADLESS_ONLY
 // Renders a fixed number of frames at the fixed frame time, so the same
 // command gives the same picture, and writes the last one.
@@ -78,7 +89,10 @@ int RunWindowedLoop(engine::World& world, engine::Window& window, const Options&
     bool drawn = false;
     // Each turn shows the frame drawn last, then gathers input for the next.
     runner.RunRealtime([&] {
-        if (drawn) window.Present();
+        if (drawn) {
+            window.Present();
+            ReportStartup(opt);
+        }
         drawn = true;
         if (!window.PumpEvents(world)) return false;
         return !(opt.secondsGiven && world.time() >= opt.seconds);
@@ -169,6 +183,7 @@ int RenderSounds(const std::string& dir) {
 void RunHeadless(engine::World& world, const Options& opt) {
     engine::WorldRunner runner(world);
     std::fprintf(stderr, "splashderby: running the headless game for %.1f s\n", opt.seconds);
+    runner.afterFrame = [&] { ReportStartup(opt); };
     runner.RunSeconds(opt.seconds);
     std::fprintf(stderr, "splashderby: %llu frames, %.2f s simulated\n",
                  static_cast<unsigned long long>(world.frameCount()), world.time());
@@ -188,6 +203,7 @@ int RunDriven(engine::World& world, [[maybe_unused]] engine::Window* window, con
             if (!window->PumpEvents(world)) quit = true;
         }
 #endif
+        ReportStartup(opt);
         if (!opt.fast) std::this_thread::sleep_until(start + std::chrono::duration<double>(world.time() - simStart));
         if (quit) {
             std::fprintf(stderr, "splashderby: window closed\n");

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 
 #include <imgui.h>
 
@@ -32,7 +31,14 @@ Font::Font(std::vector<std::filesystem::path> searchPaths) : atlas_(std::make_un
     Load(searchPaths);
 }
 
-Font::~Font() = default;
+Font::~Font() { ReleaseFontData(); }
+
+// The atlas frees the font data of every size it owns when it is cleared or
+// destroyed; the data is ours (fontData_), shared by all the sizes.
+void Font::ReleaseFontData() {
+    for (ImFontConfig& cfg : atlas_->ConfigData)
+        if (cfg.FontData == fontData_.data()) cfg.FontDataOwnedByAtlas = false;
+}
 
 std::vector<std::filesystem::path> Font::SearchPaths() {
     std::vector<std::filesystem::path> paths;
@@ -42,10 +48,17 @@ std::vector<std::filesystem::path> Font::SearchPaths() {
 
 void Font::Load(const std::vector<std::filesystem::path>& paths) {
     for (const auto& p : paths) {
-        std::ifstream in(p, std::ios::binary);
+        // In one read: the font is megabytes, and a window waits for it.
+        std::ifstream in(p, std::ios::binary | std::ios::ate);
         if (!in) continue;
-        fontData_.assign(std::istreambuf_iterator<char>(in), {});
-        if (fontData_.empty()) continue;
+        const std::streamoff size = in.tellg();
+        if (size <= 0) continue;
+        fontData_.resize(size_t(size));
+        in.seekg(0);
+        if (!in.read(reinterpret_cast<char*>(fontData_.data()), size)) {
+            fontData_.clear();
+            continue;
+        }
         path_ = p;
         return;
     }
@@ -79,6 +92,7 @@ bool Font::Build() {
     }
     if (!dirty_) return false;
     dirty_ = false;
+    ReleaseFontData();
     atlas_->Clear();
     fonts_.clear();
     ImVector<ImWchar> ranges;
@@ -89,7 +103,9 @@ bool Font::Build() {
     ranges.push_back(0);
     for (float px : steps_) {
         ImFontConfig cfg;
-        cfg.FontDataOwnedByAtlas = false;
+        // Said to be the atlas's, or it copies the megabytes for every size;
+        // taken back before the atlas would free it (ReleaseFontData).
+        cfg.FontDataOwnedByAtlas = true;
         cfg.OversampleH = cfg.OversampleV = 1;   // glyphs are drawn at or below their baked size
         cfg.PixelSnapH = true;
         cfg.FontNo = 0;

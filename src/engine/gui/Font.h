@@ -47,6 +47,7 @@ public:
 
 private:
     void Load(const std::vector<std::filesystem::path>& paths);
+    void ReleaseFontData();
 
     std::filesystem::path path_;
     std::string error_;

@@ -98,7 +98,9 @@ GuiRendererGL& GuiRendererGL::Install(World& world, const std::string& glslVersi
     GlslVersion() = glslVersion;
     drawing = r;
     UIModelView::SetDrawHook(&GuiRendererGL::DrawModelsHook);
-    Font::Default().Build();
+    // The atlas is baked by the first frame with the characters the canvases
+    // ask for (baking Latin here first would bake every size twice); an atlas
+    // baked already goes up now.
     r->UploadFonts();
     ImGuiBridge::Backend backend;
     backend.textures = [r](const Sprite& s) { return r->TextureFor(s); };
@@ -231,6 +233,7 @@ void GuiRendererGL::DrawModels(const UIModelView& view, const glm::vec4& clip) {
 
 void GuiRendererGL::UploadFonts() {
     ImFontAtlas* atlas = Font::Default().atlas();
+    if (!atlas->IsBuilt()) return;   // asking for the pixels would bake a stand-in font
     unsigned char* pixels = nullptr;
     int w = 0, h = 0;
     atlas->GetTexDataAsRGBA32(&pixels, &w, &h);
