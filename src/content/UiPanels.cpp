@@ -401,8 +401,9 @@ void BuildVictory(Node& root) {
 
 Node* CoinIcon(Node& parent, vec2 anchor, vec2 offset, vec4 countColour = kInk) {
     Node* icon = Place(parent, "iconObj", anchor, offset, {200.f, 80.f});
-    Img(*Place(*icon, "Coin", {0.f, 0.5f}, {40.f, 0.f}, {72.f, 72.f}), "UI/Common/jinbi");
-    Label(*Place(*icon, "Count", {0.f, 0.5f}, {130.f, 0.f}, {110.f, 70.f}), "0", 44, countColour, TextAnchor::MiddleLeft, false);
+    // Coin and count sit as a pair about the icon's middle for a three-figure pay.
+    Img(*Place(*icon, "Coin", {0.f, 0.5f}, {60.f, 0.f}, {72.f, 72.f}), "UI/Common/jinbi");
+    Label(*Place(*icon, "Count", {0.f, 0.5f}, {150.f, 0.f}, {110.f, 70.f}), "0", 44, countColour, TextAnchor::MiddleLeft, false);
     return icon;
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ads/LocalAdClient.h"
 #include "app/Script.h"
 #include "content/Content.h"
 #include "engine/core/PreferenceStore.h"
@@ -117,6 +118,19 @@ TEST(Script, StatePrintsOneJsonLineOfWhatIsShown) {
     EXPECT_NE(out.find("\"player\":{"), std::string::npos);
     EXPECT_EQ(out.back(), '\n');
     EXPECT_EQ(out.find('\n'), out.size() - 1) << "one line";
+}
+
+TEST(Script, StateShowsTheRewardControlsAndWhetherAVideoIsReady) {
+    ScriptFixture f;
+    std::string err, out;
+    ASSERT_TRUE(f.Run("wait 1\nstate\ntap ArenaPlayAction\ntap ArenaTimeLimitAction\nstate\n", err, out)) << err;
+    const std::string ready = LocalAdClient::Options().houseVideo ? "true" : "false";
+    const size_t second = out.find('\n') + 1;
+    EXPECT_NE(out.substr(0, second).find("\"rewards\":{\"bonus\":false,\"moreLives\":false,\"videoUnlock\":false,"
+                                         "\"videoReady\":" + ready + "}"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("\"moreLives\":true", second), std::string::npos) << out;
 }
 
 TEST(Script, TheArenaClockIsNotTakenForTheReviveCountdown) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "HouseVideo.h"
+#include "ScreensOverRounds.h"
 #include "content/Content.h"
 #include "content/UiPanels.h"
 #include "data/SaveManager.h"
@@ -22,14 +23,9 @@
 namespace {
 
 using game_test::ArenaShape;
-using game_test::GameFixture;
 
-struct RewardsOverRounds {
-    explicit RewardsOverRounds(bool houseVideo = true) : f({Arena(), Arena()}) {
-        content::RegisterAll();
-        content::SetUpScreenManager(*f.ui, *f.mainScene);
-        f.ui->UpdateGameState(GameStateWaiting);   // the fixture's loop entered the lobby before the panels existed
-        f.Frame();
+struct RewardsOverRounds : ui_test::ScreensOverRounds {
+    explicit RewardsOverRounds(bool houseVideo = true) : ScreensOverRounds({Arena(), Arena()}) {
         ads = &ui_test::AddAdService(f.world, f.runner, *f.mainScene, houseVideo);
     }
     static ArenaShape Arena() {
@@ -37,14 +33,6 @@ struct RewardsOverRounds {
         a.placeholders = {{-3.f, 0.f, 3.f}, {3.f, 0.f, 3.f}};
         return a;
     }
-    engine::Node* Shown(const std::string& name) { return engine::Finger::FindUINode(f.world, name); }
-    std::string Text(const std::string& name) {
-        engine::Node* n = Shown(name);
-        auto* t = n ? n->GetComponent<engine::Text>() : nullptr;
-        return t ? t->text : "<not shown: " + name + ">";
-    }
-    bool Tap(const std::string& name) { return finger.Tap(name); }
-    bool RunUntil(const std::function<bool()>& done, double seconds) { return f.RunUntil(done, seconds); }
     bool EnterArena() { return Tap("ArenaPlayAction") && Tap("ArenaTimeLimitAction"); }
 
     // A won round of either mode, up to its result screen.
@@ -56,8 +44,6 @@ struct RewardsOverRounds {
         return RunUntil([&] { return f.gm->gameState == GameStateResult; }, 20.0);
     }
 
-    GameFixture f;
-    engine::Finger finger{f.world, f.runner};
     LocalAdClient* ads = nullptr;
 };
 

@@ -16,31 +16,13 @@
 #include "game/PlayerCar.h"
 #include "game/GameFixture.h"  // tests/game
 #include "ui/UIManager.h"
+#include "ScreensOverRounds.h"
 
 namespace {
 
 using game_test::ArenaShape;
 using game_test::GameFixture;
-
-struct ScreensOverRounds {
-    explicit ScreensOverRounds(const std::vector<ArenaShape>& arenas) : f(arenas) {
-        content::RegisterAll();
-        content::SetUpScreenManager(*f.ui, *f.mainScene);
-        f.ui->UpdateGameState(GameStateWaiting);   // the fixture's loop entered the lobby before the panels existed
-        f.Frame();
-    }
-    engine::Node* Shown(const std::string& name) { return engine::Finger::FindUINode(f.world, name); }
-    std::string Text(const std::string& name) {
-        engine::Node* n = Shown(name);
-        auto* t = n ? n->GetComponent<engine::Text>() : nullptr;
-        return t ? t->text : "<not shown: " + name + ">";
-    }
-    bool Tap(const std::string& name) { return finger.Tap(name); }
-    bool RunUntil(const std::function<bool()>& done, double seconds) { return f.RunUntil(done, seconds); }
-
-    GameFixture f;
-    engine::Finger finger{f.world, f.runner};
-};
+using ui_test::ScreensOverRounds;
 
 ArenaShape FourRivalsNorthPlayerHeadingSouth() {
     ArenaShape a;

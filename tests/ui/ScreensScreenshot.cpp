@@ -80,6 +80,7 @@ void Show(engine::World& world, engine::WorldRunner& runner, std::string mode) {
         }
     }
     gm->leftTime = mode == "arenaresult" ? 0 : 37;
+    gm->roundPay = mode == "arenaresult" ? 85 : 245;   // what the result screens' coin icon shows
 
     if (mode == "lobby" || mode == "settings" || mode == "arena" || mode == "reward" || mode == "alert")
         ui->UpdateGameState(GameStateWaiting);
