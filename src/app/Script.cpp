@@ -113,6 +113,7 @@ std::string DescribeState(engine::World& world) {
     UIManager* ui = UIManager::Instance;
     SaveManager* save = SaveManager::Instance;
     o << "{\"state\":" << Quote(gm ? StateName(gm->gameState) : "none");
+    o << ",\"paused\":" << (gm && gm->roundPaused() ? "true" : "false");
     o << ",\"mode\":" << Quote(gm && gm->gameMode == GameModeArena1 ? "arena" : "normal");
     o << ",\"panels\":[";
     if (ui) {

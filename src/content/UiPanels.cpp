@@ -26,12 +26,14 @@
 #include "ui/ArenaResult.h"
 #include "ui/ArenaScoreUI.h"
 #include "ui/HUDUI.h"
+#include "ui/PauseUI.h"
 #include "ui/ReadyingUI.h"
 #include "ui/ResultUI.h"
 #include "ui/ReviveTimeUI.h"
 #include "ui/RewardADUI.h"
 #include "ui/ScoreUI.h"
 #include "ui/SettingUI.h"
+#include "ui/SteerHintUI.h"
 #include "ui/TouchIgnore.h"
 #include "ui/UIManager.h"
 #include "ui/VictoryUI.h"
@@ -70,6 +72,7 @@ const char* const kShakeOn = "UI/Setting/shake_on";
 const char* const kSpinner = "UI/Panel/spinner";
 const char* const kCheck = "UI/Panel/success";
 const char* const kCross = "UI/Panel/fail";
+const char* const kHand = "UI/Panel/hand";
 
 // --- sprites -------------------------------------------------------------------
 Rgba Darker(Rgba c, float k) {
@@ -115,6 +118,17 @@ void MarkSprite(PixelCanvas& c, bool success) {
     }
 }
 
+// A pointing hand, finger up, white with a dark rim so it reads over sand and sea.
+void HandSprite(PixelCanvas& c) {
+    auto hand = [&c](float in, Rgba colour) {
+        c.RoundedRect({0.31f + in, 0.03f + in}, {0.49f - in, 0.62f}, 0.09f - in, colour);        // finger
+        c.RoundedRect({0.14f + in, 0.42f + in}, {0.70f - in, 0.97f - in}, 0.17f - in, colour);   // palm
+        c.RoundedRect({0.02f + in, 0.52f + in}, {0.26f, 0.66f - in}, 0.07f - in * 0.5f, colour); // thumb
+    };
+    hand(0.f, Hex(0x1E2A55));
+    hand(0.035f, Hex(0xFFFFFF));
+}
+
 void RegisterPanelSprites() {
     if (engine::Resources::LoadSprite(kCard)) return;   // registered once per run
     auto put = [](const char* path, int w, int h, std::function<void(PixelCanvas&)> draw) {
@@ -139,6 +153,7 @@ void RegisterPanelSprites() {
     put(kSpinner, 96, 96, SpinnerSprite);
     put(kCheck, 128, 128, [](PixelCanvas& c) { MarkSprite(c, true); });
     put(kCross, 128, 128, [](PixelCanvas& c) { MarkSprite(c, false); });
+    put(kHand, 128, 160, HandSprite);
 }
 
 // --- building blocks -------------------------------------------------------------
@@ -631,6 +646,42 @@ void RegisterUiPanels() {
     for (const auto& [path, t] : panels) engine::Resources::RegisterTemplate(path, t);
 }
 
+// The round's pause: the corner control, and the panel it opens.
+void BuildPause(Node& root) {
+    CanvasRoot(root, 7);   // over the round's panels and the arena dialogs, under the overlay
+    auto* ui = root.AddComponent<PauseUI>();
+    engine::Button* pause = Btn(root, "pauseBtn", {0.f, 1.f}, {64.f, -190.f}, {96.f, 96.f}, kRound, "II", 40);
+    pause->node().FindInDescendants("Text")->GetComponent<engine::Text>()->color = kInk;
+    pause->node().FindInDescendants("Text")->GetComponent<engine::Outline>()->SetEnabled(false);
+    OnClick(pause, ui, &PauseUI::PauseAction);
+    Node* panel = Stretch(root, "pausePanel");
+    Node* card = DialogCard(*panel, {560.f, 600.f});
+    Label(*Place(*card, "Title", {0.5f, 1.f}, {0.f, -110.f}, {500.f, 120.f}), "Paused", 84, kInk,
+          TextAnchor::MiddleCenter, false);
+    OnClick(Btn(*card, "ResumeAction", {0.5f, 0.5f}, {0.f, -20.f}, {420.f, 136.f}, kGreen, "RESUME", 64), ui,
+            &PauseUI::ResumeAction);
+    OnClick(Btn(*card, "LeaveAction", {0.5f, 0.f}, {0.f, 110.f}, {420.f, 112.f}, kPink, "LEAVE ROUND", 44), ui,
+            &PauseUI::LeaveAction);
+    pause->node().SetActive(false);
+    panel->SetActive(false);
+    ui->pauseBtn = &pause->node();
+    ui->pausePanel = panel;
+}
+
+// The first rounds' steering hint, over the countdown; drags pass through it to the steering surface.
+void BuildSteerHint(Node& root) {
+    CanvasRoot(root, 2);
+    root.AddComponent<TouchIgnore>();
+    auto* ui = root.AddComponent<SteerHintUI>();
+    Node* hint = Stretch(root, "steerHint");
+    Label(*Place(*hint, "steerHintText", {0.5f, 0.f}, {0.f, 440.f}, {660.f, 100.f}), "Drag to steer", 64);
+    Node* hand = Place(*hint, "steerHand", {0.5f, 0.f}, {0.f, 290.f}, {112.f, 140.f});
+    Img(*hand, kHand)->raycastTarget = false;
+    hint->SetActive(false);
+    ui->hintObj = hint;
+    ui->handObj = hand;
+}
+
 void SetUpScreenManager(UIManager& ui, Node& parent) {
     ui.waitingPrefab = WaitingPanel();
     ui.readyingPrefab = ReadyingPanel();
@@ -656,6 +707,9 @@ void SetUpScreenManager(UIManager& ui, Node& parent) {
     hud->SetActive(false);
     BuildHud(*hud, *events);
     ui.hud = hud;
+
+    BuildSteerHint(*parent.CreateChild("SteerHintUI"));
+    BuildPause(*parent.CreateChild("PauseUI"));
 }
 
 }  // namespace content

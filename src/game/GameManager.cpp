@@ -1,5 +1,7 @@
 #include "game/GameManager.h"
 
+#include <algorithm>
+
 #include "ads/MyAppStart.h"
 #include "data/CarInfoItem.h"
 #include "data/CarLevelItem.h"
@@ -20,6 +22,7 @@ GameManager* GameManager::Instance = nullptr;
 void GameManager::Awake() { Instance = this; }
 
 void GameManager::OnDestroy() {
+    if (paused) world().SetTimeStopped(false);
     if (Instance == this) Instance = nullptr;
 }
 
@@ -58,6 +61,7 @@ engine::Routine GameManager::RoundWaiting() {
 }
 
 engine::Routine GameManager::RoundReadying() {
+    steered = false;
     UpdateGameState(GameStateReadying);
     if (CarsController* controller = carsController.get()) controller->GameBegin();
     co_await engine::Wait(GameConfig::readyingTime);
@@ -115,6 +119,7 @@ void GameManager::CreditRoundPay() {
 
 void GameManager::UpdateGameState(GameState state) {
     gameState = state;
+    if (paused && !CanPause()) PauseRound(false);   // a debug reload, say
     if (state == GameStateWaiting) CreateScene();
     UIManager::Instance->UpdateGameState(state);
 }
@@ -125,6 +130,27 @@ void GameManager::DebugReload() {
     // switch the victory camera off; the lobby must not show it.
     if (engine::Node* cam = victoryCm.get()) cam->SetActive(false);
     loopRoutine = StartRoutine(GameLoop());
+}
+
+// --- pause ----------------------------------------------------------------------------
+
+bool GameManager::CanPause() const { return gameState == GameStateReadying || gameState == GameStatePlaying; }
+
+void GameManager::PauseRound(bool pause) {
+    if (pause && !CanPause()) return;
+    paused = pause;
+    world().SetTimeStopped(pause);
+}
+
+void GameManager::LeaveRound() {
+    if (!CanPause()) return;
+    PauseRound(false);
+    CarsController* controller = carsController.get();
+    PlayerCar* player = playerCarBehaviour();
+    if (!controller || !player || player->willDie) return;
+    // An arena round would revive a car with two lives or more.
+    controller->SetPlayerLeftLife(std::min(controller->PlayerLeftLife(), 1));
+    player->CarWillExit();
 }
 
 // --- arena assembly ------------------------------------------------------------------
@@ -226,7 +252,10 @@ void GameManager::ChangePlayerCarSkin(bool next) {
 void GameManager::RotatePlayerCar(const glm::vec3& direction) {
     CarsController* controller = carsController.get();
     if (!controller || controller->GameOver()) return;
-    if (PlayerCar* p = playerCarBehaviour()) p->DoRotate(direction);
+    if (PlayerCar* p = playerCarBehaviour()) {
+        p->DoRotate(direction);
+        steered = true;
+    }
 }
 
 void GameManager::RotateEndPlayerCar() {

@@ -54,6 +54,14 @@ public:
     void DebugVictory();
     void DebugReload();
 
+    // The pause: while a round counts down or plays, the world's time stands
+    // still (physics, routines, tweens, the arena clock, the shrinking).
+    bool CanPause() const;                      // a round counts down or plays
+    bool roundPaused() const { return paused; }
+    void PauseRound(bool pause);
+    void LeaveRound();                          // a lost round, as a fall with no lives left would be
+    bool playerSteered() const { return steered; }   // a drag has turned the player's car this round
+
     CarsController* carsControllerForTests() const;   // the current round's controller
     engine::Node* sceneForTests() const { return scene.get(); }
 
@@ -78,5 +86,7 @@ private:
     engine::NodeHandle scene;
     engine::Handle<CarsController> carsController;
     bool levelUP = false;
+    bool paused = false;
+    bool steered = false;
     engine::RoutineId loopRoutine = 0;
 };

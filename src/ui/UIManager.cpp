@@ -5,12 +5,55 @@
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
 #include "game/GameManager.h"
+#include "engine/render/Input.h"
+#include "ui/ArenaListUI.h"
 #include "ui/HUDUI.h"
+#include "ui/RewardADUI.h"
+#include "ui/SettingUI.h"
 #include "ui/WaitingUI.h"
 
 UIManager* UIManager::Instance = nullptr;
 
 void UIManager::Awake() { Instance = this; }
+
+void UIManager::Update() {
+    const engine::Input& in = engine::Input::Of(world());
+    if (in.GetKeyDown(engine::Key::Escape) || in.GetKeyDown(engine::Key::AppBack)) Back();
+}
+
+bool UIManager::Back() {
+    if (HUDUI* h = hud && hud->activeSelf() ? hud->GetComponent<HUDUI>() : nullptr) {
+        // The spinner and the marks take no touch, so no key either.
+        if (h->categoryForTests() != HUDCategoryAlert) return false;
+        h->AlertOKAction();
+        return true;
+    }
+    SettingUI* settings = nullptr;
+    world().ForEachBehaviour([&](engine::Behaviour& b) {
+        if (auto* s = dynamic_cast<SettingUI*>(&b); s && !settings && s->isActiveAndEnabled() && !s->node().destroyDueInHierarchy())
+            settings = s;
+    });
+    if (settings) {
+        world().Destroy(&settings->node());
+        return true;
+    }
+    if (engine::Node* reward = arenaRewardObj.get(); reward && reward->activeInHierarchy() && !reward->destroyDueInHierarchy()) {
+        if (auto* r = reward->GetComponent<RewardADUI>()) r->CloseAction();
+        return true;
+    }
+    if (engine::Node* list = arenaListObj.get(); list && list->activeInHierarchy() && !list->destroyDueInHierarchy()) {
+        if (auto* l = list->GetComponent<ArenaListUI>()) l->ArenaCloseAction();
+        return true;
+    }
+    if (pickCarObj && pickCarObj->activeSelf()) {
+        TogglePickCarView();
+        return true;
+    }
+    GameManager* gm = GameManager::Instance;
+    if (!gm || !gm->CanPause()) return false;
+    gm->PauseRound(!gm->roundPaused());
+    return true;
+}
 
 void UIManager::OnDestroy() {
     if (Instance == this) Instance = nullptr;

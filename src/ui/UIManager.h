@@ -46,6 +46,9 @@ public:
     void ShowReviveTime();
     void TogglePickCarView();
     void DebugDestoryAllUI();
+    // Escape or the phone's back: the topmost dialog closes (an alert as its
+    // OK would), else a round pauses or goes on; false when nothing did.
+    bool Back();
 
     const std::vector<engine::NodeHandle>& activeUIListForTests() const { return activeUIList; }
     engine::Node* arenaListObjForTests() const { return arenaListObj.get(); }
@@ -53,6 +56,7 @@ public:
 
 protected:
     void Awake() override;
+    void Update() override;
     void OnDestroy() override;
 
 private:

@@ -1,5 +1,7 @@
 // Automation scripts against the real main scene, headless.
 #include <fstream>
+#include <sstream>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -10,6 +12,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Utf8.h"
 #include "support/TestWorld.h"
+#include "ui/UIManager.h"
 
 namespace {
 
@@ -140,6 +143,42 @@ TEST(Script, TheArenaClockIsNotTakenForTheReviveCountdown) {
                       err, out)) << err;
     EXPECT_NE(out.find("\"mode\":\"arena\""), std::string::npos) << out;
     EXPECT_NE(out.find("\"reviveTime\":false"), std::string::npos) << out;
+}
+
+}  // namespace
+
+namespace {
+
+// Escape and the phone's back close the topmost dialog, one at a time, and pause a round.
+TEST(Script, EscapeClosesEachDialogInTurnAndPausesARound) {
+    ScriptFixture f;
+    UIManager::Instance->ShowAlert("first");
+    UIManager::Instance->ShowAlert("second");
+    std::string err, out;
+    ASSERT_TRUE(f.Run("key escape\nstate\nkey back\nstate\n"
+                      "tap setBtn\nkey escape\nstate\n"
+                      "tap ArenaPlayAction\ntap ArenaTimeLimitAction\nstate\nkey escape\nstate\nkey escape\nstate\n"
+                      "tap PickCar\nstate\nkey escape\nstate\n"
+                      "tap playBtn\nwaitstate Readying 5\nkey escape\nstate\nwait 5\nstate\nkey back\nwaitstate Playing 5\nstate\n",
+                      err, out)) << err;
+    std::vector<std::string> lines;
+    for (std::istringstream in(out); std::getline(in, lines.emplace_back());) {}
+    lines.pop_back();
+    ASSERT_EQ(lines.size(), 11u) << out;
+    auto has = [&](size_t i, const char* text) {
+        EXPECT_NE(lines[i].find(text), std::string::npos) << "line " << i << " lacks " << text << ": " << lines[i];
+    };
+    has(0, "\"alert\":\"second\"");       // an alert closes as its OK would: the next one shows
+    has(1, "\"alert\":null");
+    has(2, "\"settings\":false");
+    has(3, "\"reward\":true");
+    has(4, "\"reward\":false"), has(4, "\"arenaList\":true");
+    has(5, "\"arenaList\":false"), has(5, "\"state\":\"GameStateWaiting\"");
+    has(6, "\"garage\":true");
+    has(7, "\"garage\":false");
+    has(8, "\"paused\":true"), has(8, "\"state\":\"GameStateReadying\"");
+    has(9, "\"paused\":true"), has(9, "\"state\":\"GameStateReadying\"");   // the countdown holds
+    has(10, "\"paused\":false"), has(10, "\"state\":\"GameStatePlaying\"");
 }
 
 }  // namespace

@@ -32,6 +32,7 @@ World::~World() {
 void World::Frame(float dt) {
     // 0. Time advances before anything reads it; finished background work lands.
     ++frame_;
+    if (timeStopped_) dt = 0.f;
     deltaTime_ = dt;
     time_ += dt;
     MarkDueDestroys();   // delays that ran out with this frame's time

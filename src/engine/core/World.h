@@ -81,6 +81,10 @@ public:
     double fixedTime() const { return fixedTime_; }
     std::uint64_t frameCount() const { return frame_; }
     bool inFixedStep() const { return inFixedStep_; }
+    // A stopped world still takes input, updates and draws, but its time stands:
+    // no fixed steps, waits and tweens hold, deltaTime() is 0 (the game's pause).
+    void SetTimeStopped(bool stopped) { timeStopped_ = stopped; }
+    bool timeStopped() const { return timeStopped_; }
 
     // --- services -------------------------------------------------------------
     TweenManager& tweens() { return *tweens_; }
@@ -143,6 +147,7 @@ private:
     std::uint64_t frame_ = 0;
     bool inFixedStep_ = false;
     bool holes_ = false;
+    bool timeStopped_ = false;
     bool destroysDue_ = false;   // some node's destroy is due this frame (Node::destroyDueInHierarchy)
 };
 

@@ -21,10 +21,11 @@ void WorldRunner::RunFrames(int frames) {
 
 void WorldRunner::RunSeconds(double seconds) { RunFrames(int(std::ceil(seconds / frameTime_ - 1e-6))); }
 
+// Counted in frames, not by the world's clock, which stands while the game is paused.
 bool WorldRunner::RunUntil(const std::function<bool()>& done, double maxSeconds) {
-    const double end = world_.time() + maxSeconds;
-    while (!done()) {
-        if (world_.time() >= end) return false;
+    const int frames = int(std::ceil(maxSeconds / frameTime_ - 1e-6));
+    for (int i = 0; !done(); ++i) {
+        if (i >= frames) return false;
         Step();
     }
     return true;
