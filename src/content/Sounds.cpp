@@ -7,6 +7,7 @@
 #include "content/Sounds.h"
 
 #include <array>
+#include <cstdint>
 #include <initializer_list>
 #include <utility>
 #include <vector>
@@ -49,6 +50,20 @@ Tone Make(Wave wave, float seconds, float hz, float hzEnd, float gain, Envelope 
     return t;
 }
 
+// A noise layer with its own envelope and filters, mixed into s: filtered
+// apart, so the tonal layers keep the brightness they were made with.
+void AddNoise(Sound& s, float at, float seconds, float gain, Envelope env, std::uint32_t seed, float lowFromHz,
+              float lowToHz = 0.f, int passes = 1, float highHz = 0.f) {
+    Sound layer;
+    Tone n = Make(Wave::Noise, seconds, 1.f, 0.f, gain, env);
+    n.noiseSeed = seed;
+    synth::Add(layer, at, n);
+    if (lowFromHz > 0.f) synth::LowPass(layer, lowFromHz, lowToHz, passes);
+    if (highHz > 0.f) synth::HighPass(layer, highHz);
+    if (s.samples.size() < layer.samples.size()) s.samples.resize(layer.samples.size(), 0.f);
+    for (size_t i = 0; i < layer.samples.size(); ++i) s.samples[i] += layer.samples[i];
+}
+
 Sound Finish(Sound s, float room = 0.f, float wet = 0.f) {
     if (room > 0.f) synth::Reverb(s, room, wet);
     synth::FadeOut(s, 0.01f);
@@ -63,10 +78,7 @@ Sound Bump() {
     Sound s;
     synth::Add(s, 0.f, Make(Wave::Sine, 0.18f, 260.f, 90.f, 0.8f, {0.002f, 0.16f, 0.f, 0.02f}));
     synth::Add(s, 0.f, Make(Wave::Triangle, 0.12f, 520.f, 180.f, 0.25f, {0.001f, 0.1f, 0.f, 0.02f}));
-    Sound click;
-    synth::Add(click, 0.f, Make(Wave::Noise, 0.03f, 1.f, 0.f, 0.4f, {0.001f, 0.025f, 0.f, 0.005f}));
-    synth::LowPass(click, 2500.f);
-    for (size_t i = 0; i < click.samples.size(); ++i) s.samples[i] += click.samples[i];
+    AddNoise(s, 0.f, 0.03f, 0.4f, {0.001f, 0.025f, 0.f, 0.005f}, 1, 2500.f);
     return Finish(s, 0.15f, 0.15f);
 }
 
@@ -75,12 +87,7 @@ Sound BumpHard() {
     Sound s;
     synth::Add(s, 0.f, Make(Wave::Sine, 0.3f, 180.f, 45.f, 0.9f, {0.001f, 0.28f, 0.f, 0.02f}));
     synth::Add(s, 0.f, Make(Wave::Square, 0.14f, 120.f, 60.f, 0.25f, {0.001f, 0.12f, 0.f, 0.02f}));
-    Sound crunch;
-    Tone n = Make(Wave::Noise, 0.12f, 1.f, 0.f, 0.7f, {0.001f, 0.11f, 0.f, 0.01f});
-    n.noiseSeed = 7;
-    synth::Add(crunch, 0.f, n);
-    synth::LowPass(crunch, 4000.f, 600.f);
-    for (size_t i = 0; i < crunch.samples.size(); ++i) s.samples[i] += crunch.samples[i];
+    AddNoise(s, 0.f, 0.12f, 0.7f, {0.001f, 0.11f, 0.f, 0.01f}, 7, 4000.f, 600.f);
     synth::LowPass(s, 6000.f);
     return Finish(s, 0.2f, 0.2f);
 }
@@ -89,13 +96,7 @@ Sound BumpHard() {
 Sound Splash() {
     Sound s;
     synth::Add(s, 0.f, Make(Wave::Sine, 0.12f, 700.f, 180.f, 0.6f, {0.002f, 0.1f, 0.f, 0.02f}));
-    Sound water;
-    Tone n = Make(Wave::Noise, 0.8f, 1.f, 0.f, 0.8f, {0.01f, 0.3f, 0.35f, 0.45f});
-    n.noiseSeed = 99;
-    synth::Add(water, 0.02f, n);
-    synth::LowPass(water, 5000.f, 300.f, 2);
-    if (s.samples.size() < water.samples.size()) s.samples.resize(water.samples.size(), 0.f);
-    for (size_t i = 0; i < water.samples.size(); ++i) s.samples[i] += water.samples[i];
+    AddNoise(s, 0.02f, 0.8f, 0.8f, {0.01f, 0.3f, 0.35f, 0.45f}, 99, 5000.f, 300.f, 2);
     const float drops[][2] = {{0.18f, 1900.f}, {0.26f, 2500.f}, {0.35f, 1600.f}, {0.47f, 2200.f}};
     for (const auto& d : drops)
         synth::Add(s, d[0], Make(Wave::Sine, 0.05f, d[1], d[1] * 1.6f, 0.18f, {0.001f, 0.045f, 0.f, 0.005f}));
@@ -131,12 +132,7 @@ Sound Go() {
     for (int pitch : {C5, E5, G5, C6})
         synth::Add(s, 0.f, Make(Wave::Saw, 0.45f, NoteHz(pitch), 0.f, 0.25f, {0.004f, 0.15f, 0.4f, 0.2f}));
     synth::LowPass(s, 4000.f, 1500.f);
-    Sound whoosh;
-    Tone n = Make(Wave::Noise, 0.3f, 1.f, 0.f, 0.3f, {0.05f, 0.2f, 0.f, 0.05f});
-    n.noiseSeed = 5;
-    synth::Add(whoosh, 0.f, n);
-    synth::LowPass(whoosh, 800.f, 5000.f);
-    for (size_t i = 0; i < whoosh.samples.size(); ++i) s.samples[i] += whoosh.samples[i];
+    AddNoise(s, 0.f, 0.3f, 0.3f, {0.05f, 0.2f, 0.f, 0.05f}, 5, 800.f, 5000.f);
     return Finish(s, 0.25f, 0.2f);
 }
 
@@ -178,12 +174,7 @@ Sound ReviveDrop() {
     Sound s;
     synth::Add(s, 0.f, Make(Wave::Sine, 0.45f, 1800.f, 350.f, 0.35f, {0.02f, 0.1f, 0.8f, 0.03f}));
     synth::Add(s, 0.45f, Make(Wave::Sine, 0.2f, 150.f, 55.f, 0.9f, {0.001f, 0.18f, 0.f, 0.02f}));
-    Sound puff;
-    Tone n = Make(Wave::Noise, 0.15f, 1.f, 0.f, 0.4f, {0.002f, 0.13f, 0.f, 0.02f});
-    n.noiseSeed = 31;
-    synth::Add(puff, 0.45f, n);
-    synth::LowPass(puff, 1500.f);
-    for (size_t i = 0; i < puff.samples.size(); ++i) s.samples[i] += puff.samples[i];
+    AddNoise(s, 0.45f, 0.15f, 0.4f, {0.002f, 0.13f, 0.f, 0.02f}, 31, 1500.f);
     return Finish(s, 0.15f, 0.15f);
 }
 
@@ -207,12 +198,7 @@ Sound CoinTick() {
 // The till: a rattle of coins, then two bells.
 Sound Purchase() {
     Sound s;
-    Sound rattle;
-    Tone n = Make(Wave::Noise, 0.08f, 1.f, 0.f, 0.4f, {0.001f, 0.07f, 0.f, 0.01f});
-    n.noiseSeed = 1234;
-    synth::Add(rattle, 0.f, n);
-    synth::HighPass(rattle, 3000.f);
-    s = rattle;
+    AddNoise(s, 0.f, 0.08f, 0.4f, {0.001f, 0.07f, 0.f, 0.01f}, 1234, 0.f, 0.f, 1, 3000.f);
     for (auto [at, pitch] : {std::pair{0.06f, B5}, std::pair{0.16f, E6}}) {
         synth::Add(s, at, Make(Wave::Sine, 0.6f, NoteHz(pitch), 0.f, 0.5f, {0.002f, 0.55f, 0.f, 0.05f}));
         synth::Add(s, at, Make(Wave::Sine, 0.4f, 2.76f * NoteHz(pitch), 0.f, 0.12f, {0.002f, 0.3f, 0.f, 0.05f}));

@@ -271,8 +271,9 @@ void Car::Revive() {
     }
     engine::tween::Kill(node());
     node().SetPosition(revivePosition);
-    const bool mine = carInfoItem && carInfoItem->isPlayer;
-    engine::AudioSystem::Of(world()).PlayAt("Sound/ReviveDrop", revivePosition, {.volume = mine ? 1.f : 0.5f, .pitchJitter = 0.05f});
+    // Computer-driven cars are heard only in their bumps and falls.
+    if (carInfoItem && carInfoItem->isPlayer)
+        engine::AudioSystem::Of(world()).Play("Sound/ReviveDrop", {.pitchJitter = 0.05f});
     // The fall tumbled the car about all three axes; it comes back upright,
     // facing the way it faced, or it would drive on tilted.
     node().SetEulerAngles({0.f, engine::QuatToEuler(node().rotation()).y, 0.f});

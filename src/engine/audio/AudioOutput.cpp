@@ -1,7 +1,6 @@
 #include "engine/audio/AudioOutput.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace engine {
 
@@ -17,17 +16,7 @@ void BufferAudioOutput::Advance(Mixer& mixer, double seconds) {
     if (samples_.size() > keep) samples_.erase(samples_.begin(), samples_.end() - std::ptrdiff_t(keep));
 }
 
-float BufferAudioOutput::Peak() const {
-    float p = 0.f;
-    for (float s : samples_) p = std::max(p, std::fabs(s));
-    return p;
-}
-
-float BufferAudioOutput::Rms() const {
-    if (samples_.empty()) return 0.f;
-    double sum = 0.0;
-    for (float s : samples_) sum += double(s) * s;
-    return float(std::sqrt(sum / double(samples_.size())));
-}
+float BufferAudioOutput::Peak() const { return PeakOf(samples_); }
+float BufferAudioOutput::Rms() const { return RmsOf(samples_); }
 
 }  // namespace engine

@@ -92,6 +92,7 @@ void AudioSystem::PlayMusic(std::string_view name, float fadeSeconds) {
         p.group = AudioGroup::Music;
         p.loop = true;
         p.fadeInSeconds = fadeSeconds;
+        p.volume = kMusicVolume;
         musicVoice_ = mixer_.Play(std::move(tune), p);
     }
 }

@@ -31,6 +31,7 @@ class AudioSystem : public WorldSystem {
 public:
     static constexpr float kReferenceDistance = 45.f;   // about the play camera's distance to the island
     static constexpr float kMinAttenuation = 0.2f;
+    static constexpr float kMusicVolume = 0.7f;         // tunes sit under the effects
 
     static AudioSystem& Of(World& world);   // adds itself on first use, silent until given an output
 

@@ -8,18 +8,21 @@
 
 namespace engine {
 
-float Sound::Peak() const {
+float PeakOf(const std::vector<float>& samples) {
     float p = 0.f;
     for (float s : samples) p = std::max(p, std::fabs(s));
     return p;
 }
 
-float Sound::Rms() const {
+float RmsOf(const std::vector<float>& samples) {
     if (samples.empty()) return 0.f;
     double sum = 0.0;
     for (float s : samples) sum += double(s) * s;
     return float(std::sqrt(sum / double(samples.size())));
 }
+
+float Sound::Peak() const { return PeakOf(samples); }
+float Sound::Rms() const { return RmsOf(samples); }
 
 namespace {
 

@@ -19,6 +19,9 @@ struct Sound {
     float Rms() const;    // root mean square over the whole sound
 };
 
+float PeakOf(const std::vector<float>& samples);
+float RmsOf(const std::vector<float>& samples);
+
 // 16-bit PCM mono WAV. False (and `error` set) when the file cannot be written.
 bool WriteWav(const std::string& path, const Sound& sound, std::string& error);
 
