@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
+#include <utility>
 
 #include "engine/core/Node.h"
 #include "engine/core/SmallSort.h"
@@ -15,15 +17,38 @@ namespace engine {
 
 namespace {
 
-void CollectRootCanvases(Node& n, std::vector<Canvas*>& out) {
-    // A panel on its way out neither draws nor takes presses (the walk comes
-    // from the top, so the node's own flag covers its ancestors').
-    if (!n.activeSelf() || n.destroyDue()) return;
-    if (auto* c = n.GetComponent<Canvas>(); c && c->enabled()) {
-        out.push_back(c);
-        return;
+// Every awake canvas of each world. Root canvases are asked for several
+// times a frame; walking the whole scene for them (every part of a hundred
+// cars) to find a few panels was a tenth of a crowded round.
+std::unordered_map<const World*, std::vector<Canvas*>>& Registry() {
+    static std::unordered_map<const World*, std::vector<Canvas*>> canvases;
+    return canvases;
+}
+
+// What a walk from the top would collect: the node's first canvas, enabled,
+// on an active node under no enabled canvas, and no panel on its way out
+// (it neither draws nor takes presses).
+bool IsShownRoot(const Canvas& c) {
+    const Node& n = c.node();
+    if (!c.enabled() || !n.activeInHierarchy() || n.GetComponent<Canvas>() != &c) return false;
+    if (n.destroyDue()) return false;
+    for (const Node* p = n.parent(); p; p = p->parent()) {
+        if (p->destroyDue()) return false;
+        if (auto* above = p->GetComponent<Canvas>(); above && above->enabled()) return false;
     }
-    for (auto& child : n.children()) CollectRootCanvases(*child, out);
+    return true;
+}
+
+// The node's place in a walk of the scene from the top: sibling indices from its root down.
+void TreePlace(const World& world, const Node& n, std::vector<size_t>& place) {
+    place.clear();
+    const Node* top = &n;
+    for (; top->parent(); top = top->parent()) place.push_back(top->siblingIndex());
+    const auto& roots = world.roots();
+    size_t r = 0;
+    while (r < roots.size() && roots[r].get() != top) ++r;
+    place.push_back(r);
+    std::reverse(place.begin(), place.end());
 }
 
 void LayoutChildren(Node& n) {
@@ -56,7 +81,21 @@ bool Canvas::isRootCanvas() const {
     return true;
 }
 
-void Canvas::Awake() { Rect(node()); }
+Canvas::~Canvas() {
+    if (!registeredIn_) return;
+    auto it = Registry().find(registeredIn_);
+    if (it == Registry().end()) return;
+    std::erase(it->second, this);
+    if (it->second.empty()) Registry().erase(it);
+}
+
+void Canvas::Awake() {
+    Rect(node());
+    if (!registeredIn_) {
+        registeredIn_ = &world();
+        Registry()[registeredIn_].push_back(this);
+    }
+}
 
 void Canvas::OnGUI() {
     if (!isRootCanvas()) return;
@@ -71,7 +110,19 @@ std::vector<Canvas*> Canvas::RootCanvases(World& world) {
 
 void Canvas::RootCanvases(World& world, std::vector<Canvas*>& out) {
     out.clear();
-    for (auto& root : world.roots()) CollectRootCanvases(*root, out);
+    const auto it = Registry().find(&world);
+    if (it == Registry().end()) return;
+    for (Canvas* c : it->second)
+        if (IsShownRoot(*c)) out.push_back(c);
+    // Back into scene order, as a walk from the top would find them.
+    static thread_local std::vector<std::pair<std::vector<size_t>, Canvas*>> placed;
+    placed.resize(out.size());
+    for (size_t i = 0; i < out.size(); ++i) {
+        TreePlace(world, out[i]->node(), placed[i].first);
+        placed[i].second = out[i];
+    }
+    SmallStableSort(placed, [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 0; i < out.size(); ++i) out[i] = placed[i].second;
     // Equal orders keep the scene order; this runs several times a frame.
     SmallStableSort(out, [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
 }

@@ -22,6 +22,8 @@ public:
     float matchWidthOrHeight = 0.f;   // 0 keeps the reference width, 1 the reference height, between: blended
     int sortingOrder = 0;
 
+    ~Canvas() override;
+
     float scaleFactor() const;        // window pixels per canvas unit
     bool isRootCanvas() const;
 
@@ -36,6 +38,9 @@ public:
     // moving things by hand.
     static void UpdateLayout(World& world);
     void LayoutTree();
+
+private:
+    const World* registeredIn_ = nullptr;   // the world whose list of canvases holds this one
 };
 
 RectTransform& Rect(Node& node);      // the node's rectangle, added when missing
