@@ -344,28 +344,34 @@ dtQueryFilter Filter(int areaMask) {
     return f;
 }
 
-// Most points asked about stand over the mesh (an agent's own position). A
-// narrow search finds the polygon under such a point, and when that polygon
-// is nearer than anything outside the narrow box could be, it is what the
-// wide search would answer, found without weighing every long triangle that
-// the wide box meets.
+// Most points asked about stand over the mesh (an agent's own position). The
+// polygons whose bounds a narrow box round such a point meets are few, and
+// the one it stands over is found by their heights alone. One within the
+// climb of the point measures 0, which nothing can beat: it is what the wide
+// search would answer (the same measure, the first such in the same order),
+// found without weighing the edges of every long triangle the wide box meets.
 dtStatus NearestPoly(const dtNavMeshQuery& query, const dtNavMesh& mesh, const glm::vec3& p, const glm::vec3& ext,
                      const dtQueryFilter& filter, dtPolyRef& ref, glm::vec3& nearest) {
     constexpr float kNarrow = 0.05f;
+    constexpr int kMaxNear = 64;
     if (ext.x > kNarrow && ext.z > kNarrow) {
         const glm::vec3 narrow(kNarrow, ext.y, kNarrow);
-        dtPolyRef found = 0;
-        glm::vec3 at;
-        bool over = false;
-        const dtMeshTile* tile = nullptr;
-        const dtPoly* poly = nullptr;
-        if (dtStatusSucceed(query.findNearestPoly(&p.x, &narrow.x, &filter, &found, &at.x, &over)) && found != 0 && over &&
-            dtStatusSucceed(mesh.getTileAndPolyByRef(found, &tile, &poly)) &&
-            std::abs(p.y - at.y) - tile->header->walkableClimb < kNarrow) {
-            ref = found;
-            nearest = at;
-            return DT_SUCCESS;
-        }
+        dtPolyRef polys[kMaxNear];
+        int count = 0;
+        if (dtStatusSucceed(query.queryPolygons(&p.x, &narrow.x, &filter, polys, &count, kMaxNear)))
+            for (int i = 0; i < count; ++i) {
+                const dtMeshTile* tile = nullptr;
+                const dtPoly* poly = nullptr;
+                float y = 0.f;
+                // A height is found only for a point over the polygon.
+                if (dtStatusFailed(mesh.getTileAndPolyByRef(polys[i], &tile, &poly)) ||
+                    poly->getType() != DT_POLYTYPE_GROUND || dtStatusFailed(query.getPolyHeight(polys[i], &p.x, &y)))
+                    continue;
+                if (std::abs(p.y - y) > tile->header->walkableClimb) continue;
+                ref = polys[i];
+                nearest = {p.x, y, p.z};
+                return DT_SUCCESS;
+            }
     }
     return query.findNearestPoly(&p.x, &ext.x, &filter, &ref, &nearest.x);
 }
