@@ -47,6 +47,7 @@ public:
     virtual void FixedStep(World&, float /*dt*/) {}
     virtual void Draw(World&) {}
     virtual void NodeDestroyed(Node&) {}   // called for each node of a tree just before it is deleted
+    virtual void Added(World&) {}          // called once the system is in the world
 };
 
 class World {
@@ -92,6 +93,7 @@ public:
         auto s = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = s.get();
         systems_.push_back(std::move(s));
+        raw->Added(*this);
         return raw;
     }
     template <class T> T* GetSystem() const {

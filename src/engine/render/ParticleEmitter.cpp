@@ -85,7 +85,13 @@ void ParticleEmitter::Stop(bool clear) {
 
 void ParticleEmitter::Clear() { particles_.clear(); }
 
+bool ParticleEmitter::Drawn() {
+    const RenderScene* s = scene();
+    return (s ? *s : RenderScene::Of(world())).drawn();
+}
+
 void ParticleEmitter::Emit(int count) {
+    if (!Drawn()) return;
     const glm::vec3 origin = node().position();
     for (int i = 0; i < count; ++i) Spawn(origin, i, count);
 }
@@ -112,13 +118,15 @@ void ParticleEmitter::Simulate(float dt) {
 
     // Continuous emission: by time, and along the path moved since last frame
     // so a fast car leaves an unbroken trail.
-    const glm::vec3 now = node().position();
-    const float moved = glm::distance(now, lastPosition_);
-    rateCarry_ += settings.rate * dt + settings.ratePerDistance * moved;
-    const int n = int(rateCarry_);
-    rateCarry_ -= float(n);
-    for (int i = 0; i < n; ++i) Spawn(glm::mix(lastPosition_, now, (float(i) + 1.f) / float(n)), i, n);
-    lastPosition_ = now;
+    if (Drawn()) {
+        const glm::vec3 now = node().position();
+        const float moved = glm::distance(now, lastPosition_);
+        rateCarry_ += settings.rate * dt + settings.ratePerDistance * moved;
+        const int n = int(rateCarry_);
+        rateCarry_ -= float(n);
+        for (int i = 0; i < n; ++i) Spawn(glm::mix(lastPosition_, now, (float(i) + 1.f) / float(n)), i, n);
+        lastPosition_ = now;
+    }
 
     cycleTime_ += dt;
     if (cycleTime_ >= settings.duration) {

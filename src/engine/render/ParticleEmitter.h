@@ -1,10 +1,12 @@
 #pragma once
 // Particle effects: trails behind moving cars, bursts and rings on impact,
 // confetti for a victory and splashes where a car hits the water. The
-// simulation runs in LateUpdate, headless too, so effects behave the same with
-// and without a window; particles live in world space in a fixed pool, so a
-// playing effect allocates nothing. Each emitter has its own random stream and
-// never draws from the game's generator.
+// simulation runs in LateUpdate; particles live in world space in a fixed
+// pool, so a playing effect allocates nothing. Each emitter has its own random
+// stream and never draws from the game's generator. In a scene that nothing
+// draws (headless) no particle is made or moved: an emitter only keeps its
+// emission cycles, so isEmitting() reads as in a window and isPlaying() ends
+// with the emission instead of with the last particle.
 #include <cstdint>
 #include <vector>
 
@@ -77,6 +79,7 @@ public:
 
 private:
     void Spawn(const glm::vec3& origin, int index, int count);
+    bool Drawn();
     float Random01();
     float Jitter(float value, float fraction) { return value * (1.f + fraction * (2.f * Random01() - 1.f)); }
 

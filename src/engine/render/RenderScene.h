@@ -29,6 +29,12 @@ public:
     DirectionalLight* sun() const { return suns_.empty() ? nullptr : suns_.front(); }         // the first enabled one
     AmbientLight* ambient() const { return ambients_.empty() ? nullptr : ambients_.front(); }
 
+    // Whether anything draws this scene (a window's renderer says so when it
+    // joins the world). What exists only to be seen, particles, is not
+    // simulated in a scene nobody draws.
+    bool drawn() const { return drawn_; }
+    void SetDrawn(bool drawn) { drawn_ = drawn; }
+
     // Drawables call these from OnEnable / OnDisable.
     void Add(MeshRenderer* m) { meshes_.push_back(m); }
     void Remove(MeshRenderer* m) { Erase(meshes_, m); }
@@ -55,6 +61,7 @@ private:
     std::vector<SeaSurface*> seas_;
     std::vector<DirectionalLight*> suns_;
     std::vector<AmbientLight*> ambients_;
+    bool drawn_ = false;
 };
 
 // The usual registration of a drawable: in the scene while active and enabled.
@@ -71,6 +78,9 @@ public:
         scene_->Add(self_);
     }
     void OnDisable() override { Leave(); }
+
+protected:
+    RenderScene* scene() const { return scene_; }   // while registered
 
 private:
     // Leaves by the pointer it joined with: in the destructor the Self part is

@@ -995,6 +995,8 @@ void Renderer::Impl::DrawCamera(World& world, Camera& cam, const glm::mat4& ligh
 // --------------------------------------------------------------- renderer --
 Renderer::Renderer(Window& window) : impl_(std::make_unique<Impl>(window)) { impl_->Init(); }
 
+void Renderer::Added(World& world) { RenderScene::Of(world).SetDrawn(true); }
+
 Renderer::~Renderer() { impl_->Shutdown(); }
 
 const Renderer::Stats& Renderer::stats() const { return impl_->stats; }

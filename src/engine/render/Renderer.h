@@ -32,6 +32,7 @@ public:
 
     static Renderer* Of(World& world) { return world.GetSystem<Renderer>(); }
 
+    void Added(World& world) override;   // the world's scene is drawn from now on
     void Draw(World& world) override;
     const Stats& stats() const;           // of the last frame
 

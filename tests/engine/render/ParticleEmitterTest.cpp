@@ -2,12 +2,15 @@
 
 #include "engine/core/Node.h"
 #include "engine/render/ParticleEmitter.h"
+#include "engine/render/RenderScene.h"
 #include "support/TestWorld.h"
 
 using namespace engine;
 
 namespace {
-ParticleEmitter* MakeEmitter(testing_support::TestWorld& tw, ParticleKind kind, bool playOnAwake = false) {
+// In a scene that a window draws, as particles are only made there.
+ParticleEmitter* MakeEmitter(testing_support::TestWorld& tw, ParticleKind kind, bool playOnAwake = false, bool drawn = true) {
+    RenderScene::Of(tw.world).SetDrawn(drawn);
     Node* n = tw.world.CreateNode("fx");
     n->SetActive(false);
     auto* e = n->AddComponent<ParticleEmitter>(kind);
@@ -98,4 +101,27 @@ TEST(ParticleEmitter, ThePoolNeverGrowsPastItsLimit) {
     e->node().SetActive(false);   // hidden effects drop their particles
     EXPECT_TRUE(e->particles().empty());
     EXPECT_FALSE(e->isPlaying());
+}
+
+// Headless, particles are only looks: none is made, but the emission keeps its
+// cycles, so what game code asks of an effect reads the same.
+TEST(ParticleEmitter, InAnUndrawnSceneNoParticleIsMadeButEmissionKeepsItsCycle) {
+    testing_support::TestWorld tw;
+    ParticleEmitter* burst = MakeEmitter(tw, ParticleKind::Burst, /*playOnAwake*/ true, /*drawn*/ false);
+    ParticleEmitter* trail = MakeEmitter(tw, ParticleKind::Trail, /*playOnAwake*/ true, /*drawn*/ false);
+    EXPECT_TRUE(burst->isEmitting());
+    EXPECT_TRUE(burst->isPlaying());
+    burst->Emit(10);
+    trail->node().SetPosition({5, 0, 0});
+    tw.Frames(1);
+    EXPECT_TRUE(burst->particles().empty());
+    EXPECT_TRUE(trail->particles().empty());
+    ASSERT_TRUE(tw.Until([&] { return !burst->isEmitting(); }, 2.0));
+    EXPECT_NEAR(tw.world.time(), burst->settings.duration, 0.05);   // the cycle ends on time
+    EXPECT_FALSE(burst->isPlaying());
+    EXPECT_TRUE(trail->isEmitting()) << "a looping trail keeps emitting";
+    // Once a window draws the scene, the next emission makes particles again.
+    RenderScene::Of(tw.world).SetDrawn(true);
+    burst->Play();
+    EXPECT_EQ(int(burst->particles().size()), burst->settings.burst);
 }
