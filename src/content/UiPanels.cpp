@@ -146,7 +146,10 @@ void RegisterPanelSprites() {
     put(kBanner, 330, 90, [](PixelCanvas& c) { PlateSprite(c, Hex(0xFF9F1C), Hex(0xFFE066), 0.3f, 0.08f); });
     const std::pair<const char*, Rgba> buttons[] = {{kGreen, Hex(0x3DD68C)}, {kOrange, Hex(0xFF9F1C)}, {kBlue, Hex(0x3A86FF)},
                                                     {kPink, Hex(0xFF5D8F)}, {kGrey, Hex(0xA7B0BE)}};
-    for (auto [path, body] : buttons) put(path, 240, 96, [body](PixelCanvas& c) { ButtonSprite(c, body); });
+    for (const auto& button : buttons) {
+        const Rgba body = button.second;   // clang 14 lets no lambda capture a structured binding
+        put(button.first, 240, 96, [body](PixelCanvas& c) { ButtonSprite(c, body); });
+    }
     put(kRound, 128, 128, [](PixelCanvas& c) { PlateSprite(c, Hex(0xFFFFFF), Hex(0x3A86FF), 0.5f); });
     put(kShakeOff, 160, 80, [](PixelCanvas& c) { ToggleSprite(c, false); });
     put(kShakeOn, 160, 80, [](PixelCanvas& c) { ToggleSprite(c, true); });
