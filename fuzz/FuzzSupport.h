@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <unistd.h>
 
 #include "engine/core/Log.h"
 
@@ -51,6 +53,22 @@ private:
     std::size_t size_;
     std::size_t at_ = 0;
 };
+
+// A folder of this process's own, emptied for each input and removed at exit.
+inline std::filesystem::path EmptyFolder(const char* prefix) {
+    struct Folder {
+        std::filesystem::path path;
+        ~Folder() {
+            std::error_code ec;
+            std::filesystem::remove_all(path, ec);
+        }
+    };
+    static const Folder folder{std::filesystem::temp_directory_path() / (std::string(prefix) + std::to_string(::getpid()))};
+    std::error_code ec;
+    std::filesystem::remove_all(folder.path, ec);
+    std::filesystem::create_directories(folder.path);
+    return folder.path;
+}
 
 // Log lines are expected (warnings about bad input); they are not shown.
 inline void QuietLog() {

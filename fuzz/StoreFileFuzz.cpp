@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "FuzzSupport.h"
 #include "engine/core/PreferenceStore.h"
@@ -14,13 +13,7 @@ namespace fs = std::filesystem;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::QuietLog();
-    static const fs::path dir = [] {
-        fs::path d = fs::temp_directory_path() / ("sd_fuzz_store_" + std::to_string(::getpid()));
-        fs::create_directories(d);
-        return d;
-    }();
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(dir, ec)) fs::remove(entry.path(), ec);
+    const fs::path dir = fuzz::EmptyFolder("sd_fuzz_store_");
     const fs::path file = dir / "prefs.sqlite3";
     std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(data), std::streamsize(size));
     {

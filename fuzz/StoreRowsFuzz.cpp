@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include <sqlite3.h>
 
@@ -47,13 +46,7 @@ void BindValue(sqlite3_stmt* st, int column, fuzz::Bytes& in) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::QuietLog();
-    static const fs::path dir = [] {
-        fs::path d = fs::temp_directory_path() / ("sd_fuzz_rows_" + std::to_string(::getpid()));
-        fs::create_directories(d);
-        return d;
-    }();
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(dir, ec)) fs::remove(entry.path(), ec);
+    const fs::path dir = fuzz::EmptyFolder("sd_fuzz_rows_");
     const fs::path file = dir / "prefs.sqlite3";
     { engine::PreferenceStore fresh(file); }   // the store's own schema
 
