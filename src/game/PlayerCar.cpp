@@ -69,7 +69,8 @@ void PlayerCar::Update() {
 // A soft motor under the player's car while it drives, rising with its speed.
 void PlayerCar::UpdateHum() {
     engine::AudioSystem& audio = engine::AudioSystem::Of(world());
-    const bool driving = CurrentState() == GameStatePlaying && !willDie && !waitingRevive;
+    const bool paused = GameManager::Instance && GameManager::Instance->roundPaused();
+    const bool driving = CurrentState() == GameStatePlaying && !willDie && !waitingRevive && !paused;
     if (!driving) {
         audio.Stop(hum, 0.3f);
         hum = 0;

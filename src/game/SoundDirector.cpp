@@ -34,7 +34,8 @@ void SoundDirector::Update() {
     lastState = state;
 
     const LocalAdClient* ads = world().GetSystem<LocalAdClient>();
-    audio.PlayMusic(ads && ads->isShowing() ? "" : TuneFor(state), crossfadeSeconds);
+    const bool adCard = ads && (ads->isShowing() || ads->isVideoShowing());
+    audio.PlayMusic(adCard ? "" : TuneFor(state), crossfadeSeconds);
 }
 
 // A won round goes through the victory banner; a lost one goes straight to

@@ -141,5 +141,15 @@ TEST(SoundDirector, TunesFollowTheRoundTheSwitchesAndTheAdCard) {
     ads.Close();
     f.Frame();
     EXPECT_EQ(audio.music(), "Music/Lobby");
+
+    ads.LoadRewardedVideo();
+    ASSERT_TRUE(f.RunUntil([&] { return ads.IsRewardedVideoReady(); }, 5.0));
+    ads.ShowRewardedVideo();
+    ASSERT_TRUE(f.RunUntil([&] { return ads.isVideoShowing(); }, 2.0));
+    f.Frame();
+    EXPECT_EQ(audio.music(), "") << "no music over a rewarded video";
+    ads.CloseVideo();
+    f.Frame();
+    EXPECT_EQ(audio.music(), "Music/Lobby");
     engine::SoundBank::Clear();
 }
