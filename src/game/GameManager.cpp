@@ -7,6 +7,7 @@
 #include "data/CarLevelItem.h"
 #include "data/CarUnlockItem.h"
 #include "data/SaveManager.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Random.h"
@@ -53,8 +54,10 @@ engine::Routine GameManager::RoundWaiting() {
     timeUp = false;
     if (levelUP) {
         levelUP = false;
-        if (auto level = CarLevelItem::GetCarLevel(SaveManager::Instance->playerLevel))
+        if (auto level = CarLevelItem::GetCarLevel(SaveManager::Instance->playerLevel)) {
             ui->ShowAlert("You Reached New Ranking Level!\n" + level->grade);
+            engine::AudioSystem::Of(world()).Play("Sound/LevelUp");
+        }
     }
     UpdateGameState(GameStateWaiting);
     co_await engine::Until([] { return UIManager::Instance->hasReady; });

@@ -1,6 +1,5 @@
 #include "ui/HUDUI.h"
 
-#include "engine/audio/AudioSystem.h"
 #include "engine/core/Node.h"
 #include "engine/core/Tween.h"
 #include "engine/core/World.h"
@@ -44,8 +43,6 @@ void HUDUI::ToggleVisible(bool show, HUDCategory category, const std::string& co
         }
         case HUDCategoryAlert:
             SetAlertText(content);
-            // Alerts are the level-up messages of the round loop.
-            engine::AudioSystem::Of(world()).Play("Sound/LevelUp");
             if (alertObj) {
                 alertObj->SetActive(true);
                 PopEffect(*alertObj);

@@ -3,6 +3,10 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#if defined(__linux__) && !defined(__ANDROID__)
+#include <dlfcn.h>
+#endif
+
 #include "engine/audio/Vibration.h"
 
 namespace engine {
@@ -13,9 +17,26 @@ void Pull(void* mixer, Uint8* stream, int bytes) {
     static_cast<Mixer*>(mixer)->Mix(reinterpret_cast<float*>(stream), bytes / int(2 * sizeof(float)));
 }
 
+#if defined(__linux__) && !defined(__ANDROID__)
+extern "C" void IgnoreAlsa(const char*, int, const char*, int, const char*, ...) {}
+
+// On a machine without a sound card ALSA writes a screenful of its own lines
+// to standard error while SDL probes it; the game says it in one line
+// instead. The library stays loaded, so SDL's later load finds this handler.
+void QuietAlsa() {
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+    if (!alsa) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    if (auto set = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"))) set(IgnoreAlsa);
+}
+#else
+void QuietAlsa() {}
+#endif
+
 }  // namespace
 
 std::unique_ptr<DeviceAudioOutput> DeviceAudioOutput::Open(Mixer& mixer, std::string& error) {
+    QuietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = SDL_GetError();
         return nullptr;
