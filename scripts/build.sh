@@ -3,9 +3,11 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 dir="$1"; type="$2"; shift 2
-if [ ! -f "$root/$dir/build.ninja" ]; then
+# A relative build folder is taken inside the source tree, an absolute one as it is.
+case "$dir" in /*) ;; *) dir="$root/$dir" ;; esac
+if [ ! -f "$dir/build.ninja" ]; then
   echo "==> configuring $dir ($type)"
-  cmake -S "$root" -B "$root/$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "$@"
+  cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "$@"
 fi
 echo "==> building $dir"
-cmake --build "$root/$dir" -- -j"$(nproc)"
+cmake --build "$dir" -- -j"$(nproc)"

@@ -234,7 +234,26 @@ int main(int argc, char** argv) {
     if (!opt.renderSounds.empty()) return RenderSounds(opt.renderSounds);
     if (!opt.dataDir.empty()) engine::SetDataDirectory(opt.dataDir);
     engine::Random::Seed(opt.seeded ? opt.seed : std::random_device{}());
-    engine::PreferenceStore::OpenShared(engine::DataDirectory());
+    std::string why;
+    const std::filesystem::path dataDir = engine::DataDirectory(&why);
+    if (dataDir.empty()) {
+        std::fprintf(stderr, "splashderby: nowhere to keep saved progress: %s; set HOME or XDG_DATA_HOME, or give --data-dir DIR\n",
+                     why.c_str());
+        return 1;
+    }
+    // Two games on one store would interleave their writes; the lock lives as long as the process.
+    engine::FolderLock folderLock;
+    switch (folderLock.Acquire(dataDir, &why)) {
+        case engine::FolderLock::Result::kHeld: break;
+        case engine::FolderLock::Result::kInUse:
+            std::fprintf(stderr, "splashderby: the data folder %s is in use by another game\n", dataDir.c_str());
+            return 1;
+        case engine::FolderLock::Result::kUnavailable:
+            // The store itself then says whether progress can be saved.
+            std::fprintf(stderr, "splashderby: cannot lock the data folder (%s)\n", why.c_str());
+            break;
+    }
+    engine::PreferenceStore::OpenShared(dataDir);
 
 #ifdef SD_HEADLESS_ONLY
     if (!opt.screenshot.empty()) {

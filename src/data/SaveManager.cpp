@@ -13,6 +13,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/PreferenceStore.h"
 #include "engine/core/Utf8.h"
+#include "engine/core/Saturating.h"
 
 SaveManager* SaveManager::Instance = nullptr;
 
@@ -82,7 +83,7 @@ void SaveManager::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
-// Each write is its own durable transaction in the store, so progress survives a crash right after it.
+// Each write outside SaveTogether is its own durable transaction in the store, so progress survives a crash right after it.
 void SaveManager::SavePlayerSkin(int value) {
     playerSkin = value;
     Store().SetInt("palyerCarSkin", value);
@@ -119,7 +120,7 @@ void SaveManager::SaveScenesIndex(int value) {
 }
 
 void SaveManager::SaveKillCount(int kills) {
-    killCount += kills;
+    killCount = engine::SaturatingAdd(killCount, kills);
     Store().SetInt("killCount", killCount);
 }
 
@@ -136,8 +137,11 @@ void SaveManager::CreditCoins(int coins) {
 }
 
 void SaveManager::BuyCar(int carId, int price) {
-    SaveCoinCount(coinCount - price);
-    SavePlayerUnlockCar(AddUnlockedCar(playerUnlockCar, carId));
+    // One commit: a crash never keeps the payment without the car.
+    SaveTogether([&] {
+        SaveCoinCount(coinCount - price);
+        SavePlayerUnlockCar(AddUnlockedCar(playerUnlockCar, carId));
+    });
 }
 
 void SaveManager::SavePlayerCarID(int value) {
@@ -162,6 +166,11 @@ bool SaveManager::MayUseCar(int carId) const {
     // As the garage has it: a level the table lacks holds nothing back.
     const std::shared_ptr<CarLevelItem> level = CarLevelItem::GetCarLevel(car->condition);
     return !level || playerLevel >= level->id;
+}
+
+void SaveManager::SaveTogether(const std::function<void()>& writes) {
+    engine::PreferenceStore::Group group(Store());
+    writes();
 }
 
 bool SaveManager::IsUnlockedCar(const std::string& list, int carId) {

@@ -2,6 +2,9 @@
 // The player's progress across runs. Every value is read from the preference
 // store once, at creation, into the public fields below; every change goes
 // through a Save… operation, which updates the field and writes its key at once.
+// Changes that belong together (a purchase, a round's result) are made inside
+// SaveTogether, so they reach the store in one transaction.
+#include <functional>
 #include <string>
 
 #include "engine/core/Behaviour.h"
@@ -19,7 +22,7 @@ public:
     bool soundOff = false;          // "soundOff": 1 for off; 0 or absent for on
     bool musicOff = false;          // "musicOff": 1 for off; 0 or absent for on
     int scenesIndex = 0;            // "scenesIndex": arena of the next round; out-of-range reads as 0
-    int killCount = 0;              // "killCount": lifetime total, only added to
+    int killCount = 0;              // "killCount": lifetime total, only added to, stops at the int maximum
     int coinCount = 0;              // "coinCount"
     int coinChangeValue = 0;        // memory only: a coin change the lobby animates once
     std::string uid;                // "uid"
@@ -45,6 +48,9 @@ public:
     void SavePlayerCarID(int value);
     void SavePlayerUnlockCar(const std::string& value);
     void SaveUid(const std::string& value);
+
+    // Runs `writes` (calls of the Save… operations) and commits what they wrote as one group.
+    static void SaveTogether(const std::function<void()>& writes);
 
     // The unlocked-car list: entries split at ","; empty entries (the leading
     // comma of the first addition) match no id.

@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Random.h"
+#include "engine/core/Saturating.h"
 #include "engine/core/World.h"
 #include "game/Car.h"
 #include "game/CarsController.h"
@@ -88,15 +89,21 @@ engine::Routine GameManager::RoundEnding() {
         while (pick == save->scenesIndex);
         next = pick;
     }
-    save->SaveScenesIndex(next);
-    save->SaveKillCount(GetKillNum());
-
-    if (Victory()) {
-        const int nextLevel = save->playerLevel + 1;
+    const bool won = Victory();
+    // The round's result is one change: a crash half-way must not keep the kills and lose the level or the pay.
+    SaveManager::SaveTogether([&] {
+        save->SaveScenesIndex(next);
+        save->SaveKillCount(GetKillNum());
+        CreditRoundPay();
+        if (!won) return;
+        const int nextLevel = engine::SaturatingAdd(save->playerLevel, 1);
         if (auto level = CarLevelItem::GetCarLevel(nextLevel)) {
             levelUP = level->upgrade == 1;
             save->SavePlayerLevel(nextLevel);
         }
+    });
+
+    if (won) {
         if (engine::Node* cam = victoryCm.get()) cam->SetActive(true);
         UpdateGameState(GameStateVictory);
         co_await engine::Wait(3.0);
@@ -107,13 +114,12 @@ engine::Routine GameManager::RoundEnding() {
 
 engine::Routine GameManager::RoundResult() {
     if (engine::Node* cam = victoryCm.get()) cam->SetActive(false);
-    CreditRoundPay();
     UpdateGameState(GameStateResult);
     co_await engine::Until([] { return UIManager::Instance->hasContinue; });
 }
 
-// Saved before the result screen shows it, so a crash on that screen loses
-// nothing; the next lobby flies the pay in.
+// Saved with the round's result, before the result screen shows it, so a
+// crash on that screen loses nothing; the next lobby flies the pay in.
 void GameManager::CreditRoundPay() {
     roundPay = round_pay::Pay(GetRoundOutcome());
     SaveManager::Instance->CreditCoins(roundPay);

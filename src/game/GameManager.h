@@ -36,7 +36,7 @@ public:
     GameMode gameMode = GameModeNormal;       // written by the lobby and the arena entry dialog
     int leftTime = 0;                         // seconds left in an arena round
     bool timeUp = false;
-    int roundPay = 0;                         // coins the last round paid; credited as its result screen went up
+    int roundPay = 0;                         // coins the last round paid; credited with the round's result
 
     void ChangePalyerCarModel();
     void ChangePlayerCarSkin(bool next);

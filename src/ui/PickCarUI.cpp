@@ -338,7 +338,10 @@ void PickCarUI::RewardUnlock() {
     if (!SaveManager::Instance || !carUnlockItems || currentIndex < 0 || currentIndex >= int(carUnlockItems->size()))
         return;
     const int id = (*carUnlockItems)[currentIndex]->id;
-    AppendUnlocked(id);
+    SaveManager::SaveTogether([&] {
+        AppendUnlocked(id);
+        SaveManager::Instance->SavePlayerCarID(id);
+    });
     UseCar(id);
     UpdateState2Useed();
 }

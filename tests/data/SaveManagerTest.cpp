@@ -73,6 +73,11 @@ TEST_F(SaveManagerTest, KillCountIsAddedToTheStoredTotal) {
     save.SaveKillCount(3);
     EXPECT_EQ(save.killCount, 16);
     EXPECT_EQ(PreferenceStore::Shared().GetInt("killCount"), 16);
+    // At the top of the range the total stays there instead of wrapping to the bottom.
+    save.SaveKillCount(2147483647 - 17);
+    save.SaveKillCount(3);
+    EXPECT_EQ(save.killCount, 2147483647);
+    EXPECT_EQ(PreferenceStore::Shared().GetInt("killCount"), 2147483647);
 }
 
 TEST_F(SaveManagerTest, EverySaveSurvivesARestartAndMemoryOnlyFieldsDoNot) {

@@ -1,5 +1,7 @@
 // Whole rounds through the round loop, headless, with a seeded generator.
 #include <algorithm>
+#include <climits>
+#include <csignal>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -8,6 +10,7 @@
 #include "data/CarLevelItem.h"
 #include "data/SaveManager.h"
 #include "engine/core/Node.h"
+#include "engine/core/PreferenceStore.h"
 #include "engine/gui/Text.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/RigidBody.h"
@@ -19,6 +22,7 @@
 #include "game/PlayerCar.h"
 #include "ui/HUDUI.h"
 #include "ui/UIManager.h"
+#include "support/FaultyDisk.h"
 
 namespace {
 
@@ -116,7 +120,7 @@ TEST(RoundLoop, LostRoundGoesToTheResultOneFrameAfterThePlayerIsGone) {
 
 TEST(RoundLoop, LevelRisesByOneOnAWinAndStopsAtTheLast) {
     struct Case { int before; int after; };
-    for (const Case k : {Case{5, 6}, Case{6, 7}, Case{35, 35}}) {
+    for (const Case k : {Case{5, 6}, Case{6, 7}, Case{35, 35}, Case{INT_MAX, INT_MAX}}) {
         GameFixture f;
         f.save->SavePlayerLevel(k.before);
         StartRound(f);
@@ -179,6 +183,31 @@ TEST(RoundLoop, NextArenaNeverRepeatsWithTwoOrMoreAndStaysWithOne) {
             ASSERT_TRUE(f.RunUntil([&] { return f.gm->gameState == GameStateWaiting; }, 5.0));
             EXPECT_EQ(f.gm->sceneForTests()->name(), "Arena" + std::to_string(f.save->scenesIndex));
         }
+    }
+}
+
+// The process dies while a won round's result is written, at each commit in
+// turn: the next start finds the new arena and the new level together or neither.
+TEST(RoundLoop, AWonRoundIsStoredWhollyOrNotAtAllWhenTheProcessDiesWritingIt) {
+    GTEST_FLAG_SET(death_test_style, "fast");
+    for (int commit : {1, 2, 3}) {
+        testing_support::FaultyDisk disk;   // before the fixture, so the store opens through it
+        GameFixture f;
+        StartRound(f);
+        const int arena = f.save->scenesIndex;
+        EXPECT_EXIT(
+            {
+                disk.DieAtCommit(commit);
+                f.gm->DebugVictory();
+                f.RunUntil([&] { return f.gm->gameState == GameStateResult; }, 20.0);
+                std::raise(SIGKILL);
+            },
+            testing::KilledBySignal(SIGKILL), "");
+        engine::PreferenceStore after(f.dataDir / "prefs.sqlite3");
+        const bool arenaStored = after.GetInt("scenesIndex") != arena;
+        const bool levelStored = after.GetInt("playerCarLevel", 1) == 2;
+        EXPECT_EQ(arenaStored, levelStored) << "died writing commit " << commit;
+        EXPECT_EQ(levelStored, commit > 1) << "died writing commit " << commit;
     }
 }
 
