@@ -5,6 +5,7 @@
 
 #include "data/SaveManager.h"
 #include "engine/core/PreferenceStore.h"
+#include "support/FaultyDisk.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -134,6 +135,28 @@ TEST_F(SaveManagerTest, SavesSurviveTheProcessBeingKilledRightAfterThem) {
     EXPECT_EQ(after.coinCount, 1200);
     EXPECT_EQ(after.playerUnlockCar, ",5");
     EXPECT_EQ(after.killCount, 4);
+}
+
+// The process dies writing each commit of a purchase in turn: the next start
+// finds the price paid and the car listed together, or neither.
+TEST_F(SaveManagerTest, APurchaseIsStoredWhollyOrNotAtAllWhenTheProcessDiesWritingIt) {
+    GTEST_FLAG_SET(death_test_style, "fast");
+    for (int commit : {1, 2}) {
+        testing_support::FaultyDisk disk;   // the store must open through it
+        Start().SaveCoinCount(1500);
+        EXPECT_EXIT(
+            {
+                disk.DieAtCommit(commit);
+                SaveManager::Instance->BuyCar(5, 1000);
+                std::raise(SIGKILL);
+            },
+            testing::KilledBySignal(SIGKILL), "");
+        PreferenceStore::CloseShared();
+        SaveManager& after = Start();
+        EXPECT_EQ(after.coinCount == 500, SaveManager::IsUnlockedCar(after.playerUnlockCar, 5)) << "commit " << commit;
+        EXPECT_EQ(after.coinCount, commit == 1 ? 1500 : 500) << "commit " << commit;
+        PreferenceStore::Shared().DeleteAll();
+    }
 }
 
 TEST(SaveManagerUnlockList, FirstAdditionLeadsWithACommaAndReadersSkipEmptyEntries) {

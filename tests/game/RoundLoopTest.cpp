@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <climits>
 #include <csignal>
+#include <cstdlib>
+#include <filesystem>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -189,10 +191,17 @@ TEST(RoundLoop, NextArenaNeverRepeatsWithTwoOrMoreAndStaysWithOne) {
 // The process dies while a won round's result is written, at each commit in
 // turn: the next start finds the new arena and the new level together or neither.
 TEST(RoundLoop, AWonRoundIsStoredWhollyOrNotAtAllWhenTheProcessDiesWritingIt) {
-    GTEST_FLAG_SET(death_test_style, "fast");
+    // The round's nav workers do not survive a bare fork: the child starts the
+    // test afresh, and finds the folder the parent reads in its environment.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    if (!std::getenv("SD_CRASH_TEST_DIR")) setenv("SD_CRASH_TEST_DIR", testing_support::FreshTempDir("sdcrash").c_str(), 1);
+    const std::filesystem::path base = std::getenv("SD_CRASH_TEST_DIR");
     for (int commit : {1, 2, 3}) {
-        testing_support::FaultyDisk disk;   // before the fixture, so the store opens through it
+        testing_support::FaultyDisk disk;   // before the store opens, so it opens through it
         GameFixture f;
+        const std::filesystem::path dir = base / std::to_string(commit);
+        std::filesystem::remove_all(dir);
+        engine::PreferenceStore::OpenShared(dir);   // the manager's fields are the defaults either way
         StartRound(f);
         const int arena = f.save->scenesIndex;
         EXPECT_EXIT(
@@ -203,12 +212,14 @@ TEST(RoundLoop, AWonRoundIsStoredWhollyOrNotAtAllWhenTheProcessDiesWritingIt) {
                 std::raise(SIGKILL);
             },
             testing::KilledBySignal(SIGKILL), "");
-        engine::PreferenceStore after(f.dataDir / "prefs.sqlite3");
+        engine::PreferenceStore after(dir / "prefs.sqlite3");
         const bool arenaStored = after.GetInt("scenesIndex") != arena;
         const bool levelStored = after.GetInt("playerCarLevel", 1) == 2;
         EXPECT_EQ(arenaStored, levelStored) << "died writing commit " << commit;
         EXPECT_EQ(levelStored, commit > 1) << "died writing commit " << commit;
     }
+    std::filesystem::remove_all(base);
+    unsetenv("SD_CRASH_TEST_DIR");
 }
 
 TEST(RoundLoop, KillsAreAddedEveryRound) {

@@ -26,18 +26,28 @@ sqlite3_file* Real(sqlite3_file* f) { return reinterpret_cast<File*>(f)->real; }
 
 int Close(sqlite3_file* f) { return Real(f)->pMethods->xClose(Real(f)); }
 int Read(sqlite3_file* f, void* p, int n, sqlite3_int64 at) { return Real(f)->pMethods->xRead(Real(f), p, n, at); }
+// A write-ahead log frame starts with a 24-byte header whose second word is
+// the database size after the commit, nonzero only on a commit's last frame;
+// the page that follows that header completes the commit.
+bool g_commitEnding = false;
+
 int Write(sqlite3_file* f, const void* p, int n, sqlite3_int64 at) {
     if (g_disk && g_disk->full) return SQLITE_FULL;
-    if (g_disk && g_disk->dieAtCommit > 0 && reinterpret_cast<File*>(f)->wal &&
-        g_disk->commits + 1 >= g_disk->dieAtCommit)
-        std::raise(SIGKILL);
-    return Real(f)->pMethods->xWrite(Real(f), p, n, at);
+    const bool wal = reinterpret_cast<File*>(f)->wal;
+    if (!g_disk || !wal) return Real(f)->pMethods->xWrite(Real(f), p, n, at);
+    if (g_disk->dieAtCommit > 0 && g_disk->commits + 1 >= g_disk->dieAtCommit) std::raise(SIGKILL);
+    const int rc = Real(f)->pMethods->xWrite(Real(f), p, n, at);
+    if (g_commitEnding) {
+        g_commitEnding = false;
+        ++g_disk->commits;
+    } else if (n == 24 && at >= 32) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        g_commitEnding = (b[4] | b[5] | b[6] | b[7]) != 0;
+    }
+    return rc;
 }
 int Truncate(sqlite3_file* f, sqlite3_int64 size) { return Real(f)->pMethods->xTruncate(Real(f), size); }
-int Sync(sqlite3_file* f, int flags) {
-    if (g_disk && reinterpret_cast<File*>(f)->wal) ++g_disk->commits;
-    return Real(f)->pMethods->xSync(Real(f), flags);
-}
+int Sync(sqlite3_file* f, int flags) { return Real(f)->pMethods->xSync(Real(f), flags); }
 int FileSize(sqlite3_file* f, sqlite3_int64* size) { return Real(f)->pMethods->xFileSize(Real(f), size); }
 int Lock(sqlite3_file* f, int level) { return Real(f)->pMethods->xLock(Real(f), level); }
 int Unlock(sqlite3_file* f, int level) { return Real(f)->pMethods->xUnlock(Real(f), level); }
@@ -79,6 +89,7 @@ FaultyDisk::FaultyDisk() {
                  ShmMap,      ShmLock,  ShmBarrier, ShmUnmap, Fetch,     Unfetch};
     sqlite3_vfs_register(&g_vfs, 1);
     g_disk = this;
+    g_commitEnding = false;
 }
 
 FaultyDisk::~FaultyDisk() {

@@ -16,7 +16,7 @@ public:
 
     bool full = false;     // every write fails as on a disk without space
     int dieAtCommit = 0;   // when > 0: SIGKILL while writing this commit, counted from when it was set
-    int commits = 0;       // commits made since dieAtCommit was last set (syncs of a write-ahead log)
+    int commits = 0;       // commits written to a write-ahead log since dieAtCommit was last set
     void DieAtCommit(int n) { dieAtCommit = n; commits = 0; }
 };
 
