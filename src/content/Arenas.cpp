@@ -27,6 +27,7 @@
 #include "engine/render/SeaSurface.h"
 #include "game/LocalNavMeshBuilder.h"
 #include "game/NavMeshSourceTag.h"
+#include "game/PropFader.h"
 #include "scenery/FrogAnimation.h"
 #include "scenery/SharkController.h"
 
@@ -211,6 +212,7 @@ void BuildMap(engine::Node& map, const Design& d, const ArenaLayout& l) {
 
     if (!d.props) return;
     engine::Node* props = map.CreateChild("Props");
+    props->AddComponent<PropFader>();   // a canopy over the player's car fades
     const unsigned kinds[3] = {kPalms, kRocks, kHuts};
     int placed = 0;
     for (int i = 0; i < d.cars; ++i) {

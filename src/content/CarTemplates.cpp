@@ -4,6 +4,7 @@
 
 #include "content/GameAttachments.h"
 #include "content/Effects.h"
+#include "content/MeshBuilder.h"
 #include "content/Props.h"
 #include "content/Visuals.h"
 #include "engine/core/Node.h"
@@ -12,6 +13,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh3D.h"
 
@@ -47,6 +49,19 @@ engine::SpritePtr NoFlagYet() {
         return engine::SpritePtr(s);
     }();
     return blank;
+}
+
+// A yellow band with a dark rim inside and out, so it shows on grass, sand
+// and sea alike; 1.35 units across at the car's scale of 0.5.
+engine::MeshPtr PlayerRingMesh() {
+    static const engine::MeshPtr mesh = [] {
+        MeshBuilder m;
+        m.Ring({0.f, 0.f, 0.f}, 2.9f, 2.65f, Colour(0x1E2A55), 48);
+        m.Ring({0.f, 0.01f, 0.f}, 2.7f, 2.15f, Colour(0xFFE604), 48);
+        m.Ring({0.f, 0.f, 0.f}, 2.2f, 2.0f, Colour(0x1E2A55), 48);
+        return m.Build();
+    }();
+    return mesh;
 }
 
 }  // namespace
@@ -110,6 +125,10 @@ engine::TemplatePtr PlayerCarPrefab() {
         tip->color = {1.f, 0.86f, 0.2f, 1.f};
         tip->outlineColor = {0.55f, 0.2f, 0.f, 1.f};
         nodes.killTipNode->SetActive(false);
+        // The player's yellow under the car, unlit so it reads the same in sun and shade.
+        engine::Node* ring = MeshChild(root, "PlayerRing", PlayerRingMesh(), glm::vec4(1.f), false);
+        ring->SetLocalPosition({0.f, 0.08f, 0.f});
+        ring->GetComponent<engine::MeshRenderer>()->lit = false;
         nodes.arrowObj = MeshChild(root, "Arrow", ArrowMesh(), glm::vec4(1.f), false);
         nodes.arrowObj->SetLocalPosition({0.f, 3.6f, 0.f});
         nodes.arrowObj->SetLocalScale(glm::vec3(1.8f));

@@ -8,6 +8,7 @@
 #include "game/AICar.h"
 #include "game/CarExit.h"
 #include "game/GameManager.h"
+#include "game/NamePlateFader.h"
 #include "game/PlayerCar.h"
 #include "ui/UIManager.h"
 #include "ui/VicotryCamera.h"
@@ -49,6 +50,7 @@ void AttachRoundManager(engine::Node& node, const RoundManagerValues& v) {
     gm->mapScaleRate = v.mapScaleRate;
     gm->arenaMapScaleRateAdd = v.arenaMapScaleRateAdd;
     gm->mapMinScale = v.mapMinScale;
+    node.AddComponent<NamePlateFader>();
 }
 
 void AttachScreenManager(engine::Node& node) {

@@ -16,7 +16,14 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Window.h"
+#include "engine/core/Mesh.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshFactory.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/CarsController.h"
 #include "game/GameManager.h"
+#include "game/PropFader.h"
+#include "ui/UIManager.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -122,6 +129,48 @@ TEST_F(GameWindowTest, ALandscapeWindowShowsTheLobbyAsACentredPortraitWhoseContr
     const unsigned char* bar = &rgba[(size_t(h / 2) * size_t(w) + 4) * 4];
     EXPECT_LT(bar[0], 40);
     EXPECT_GT(bar[2], bar[0] + 40) << "deep blue";
+}
+
+
+// Pixels of the player's yellow within a square around the player's car on screen.
+int YellowAroundThePlayer(engine::Window& window, const glm::vec3& car, int half) {
+    std::vector<unsigned char> rgba;
+    int w = 0, h = 0;
+    window.ReadPixels(rgba, w, h);
+    const glm::vec2 at = engine::Screen::ScreenToWindow(glm::vec2(engine::Camera::main()->WorldToScreenPoint(car)));
+    int n = 0;
+    for (int y = std::max(0, int(at.y) - half); y < std::min(h, int(at.y) + half); ++y)
+        for (int x = std::max(0, int(at.x) - half); x < std::min(w, int(at.x) + half); ++x) {
+            const unsigned char* p = &rgba[(size_t(y) * size_t(w) + size_t(x)) * 4];
+            n += p[0] > 200 && p[1] > 170 && p[2] < 90;
+        }
+    return n;
+}
+
+TEST_F(GameWindowTest, ThePlayersCarStandsInAYellowRingThatAHidingPropFadesToShow) {
+    Open(270, 480);   // small: software GL draws the countdown's frames too
+    UIManager::Instance->hasReady = true;
+    ASSERT_TRUE(tw.Until([] { return GameManager::Instance->gameState == GameStatePlaying; }, 10.0));
+    engine::Node* car = GameManager::Instance->carsControllerForTests()->playerCar.get();
+    ASSERT_TRUE(car);
+    tw.Frames(2);
+    const int ring = YellowAroundThePlayer(*window, car->position(), 30);
+    EXPECT_GT(ring, 20) << "the ring";
+
+    // A big prop right over the car, between it and the camera.
+    const glm::vec3 eye = engine::Camera::main()->node().position();
+    engine::Node* props = tw.world.CreateNode("Props");
+    engine::Node* canopy = props->CreateChild("Canopy");
+    canopy->AddComponent<engine::MeshFilter>()->mesh = engine::MeshFactory::Sphere(3.f, 16, glm::vec4(0.2f, 0.6f, 0.2f, 1.f));
+    canopy->AddComponent<engine::MeshRenderer>();
+    canopy->SetPosition(glm::mix(car->position(), eye, 0.15f));
+    auto* fader = props->AddComponent<PropFader>();
+    fader->SetEnabled(false);
+    tw.Frames(2);
+    EXPECT_LT(YellowAroundThePlayer(*window, car->position(), 30), ring / 10) << "hidden under the opaque prop";
+    fader->SetEnabled(true);
+    tw.Seconds(0.5);
+    EXPECT_GT(YellowAroundThePlayer(*window, car->position(), 30), ring / 3) << "seen through the faded prop";
 }
 
 }  // namespace
