@@ -2,7 +2,10 @@
 
 #include <csignal>
 #include <functional>
+#include <limits>
 
+#include "data/CarLevelItem.h"
+#include "data/CarUnlockItem.h"
 #include "data/SaveManager.h"
 #include "engine/core/PreferenceStore.h"
 #include "support/FaultyDisk.h"
@@ -79,6 +82,30 @@ TEST_F(SaveManagerTest, KillCountIsAddedToTheStoredTotal) {
     save.SaveKillCount(3);
     EXPECT_EQ(save.killCount, 2147483647);
     EXPECT_EQ(PreferenceStore::Shared().GetInt("killCount"), 2147483647);
+}
+
+TEST_F(SaveManagerTest, CreditsAddToTheStoredBalanceAndStopAtTheLargestOne) {
+    SaveManager& save = Start();
+    save.SaveCoinCount(40);
+    save.CreditCoins(95);
+    EXPECT_EQ(PreferenceStore::Shared().GetInt("coinCount"), 135);
+    save.SaveCoinCount(std::numeric_limits<int>::max() - 10);
+    save.CreditCoins(245);   // a balance that wrapped would turn negative and lock every car
+    EXPECT_EQ(save.coinCount, std::numeric_limits<int>::max());
+    EXPECT_EQ(PreferenceStore::Shared().GetInt("coinCount"), std::numeric_limits<int>::max());
+}
+
+TEST_F(SaveManagerTest, APurchaseStoresTheBalanceAndTheUnlockedListTogether) {
+    CarUnlockItem::LoadJson();
+    CarLevelItem::LoadJson();
+    SaveManager& save = Start();
+    save.SaveCoinCount(2500);
+    save.BuyCar(5, 1000);
+    save.BuyCar(8, 1500);
+    EXPECT_EQ(PreferenceStore::Shared().GetInt("coinCount", -1), 0);
+    EXPECT_EQ(PreferenceStore::Shared().GetString("playerUnlockCar"), ",5,8");
+    EXPECT_TRUE(save.MayUseCar(8));
+    EXPECT_FALSE(save.MayUseCar(4));   // a coin car not bought
 }
 
 TEST_F(SaveManagerTest, EverySaveSurvivesARestartAndMemoryOnlyFieldsDoNot) {
