@@ -77,8 +77,9 @@ void PlayerCar::UpdateHum() {
         return;
     }
     const float pace = speed > 0.f ? std::clamp(currentSpeed / speed, 0.f, 1.5f) : 0.f;
-    if (!hum) hum = audio.Play("Sound/EngineHum", {.volume = 0.f, .loop = true});
-    audio.SetVoice(hum, 0.12f + 0.1f * pace, 0.8f + 0.35f * pace);
+    const float volume = 0.12f + 0.1f * pace, pitch = 0.8f + 0.35f * pace;
+    if (!hum) hum = audio.Play("Sound/EngineHum", {.volume = volume, .pitch = pitch, .loop = true});
+    else audio.SetVoice(hum, volume, pitch);
 }
 
 void PlayerCar::OnDisable() {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
 
 #include "ads/LocalAdClient.h"
@@ -23,7 +24,9 @@ using game_test::GameFixture;
 
 // Both bump sounds are the same steady tone here, so what is heard is the
 // volume the push chose and nothing else.
-engine::BufferAudioOutput* Listen(engine::World& world) {
+engine::BufferAudioOutput* Listen(engine::World& world,
+                                  std::initializer_list<const char*> names = {"Sound/Bump", "Sound/BumpHard", "Sound/Splash",
+                                                                              "Music/Lobby", "Music/Round"}) {
     engine::SoundBank::Clear();
     auto tone = [] {
         engine::Sound s;
@@ -35,7 +38,7 @@ engine::BufferAudioOutput* Listen(engine::World& world) {
         engine::synth::Add(s, 0.f, t);
         return s;
     };
-    for (const char* name : {"Sound/Bump", "Sound/BumpHard", "Sound/Splash", "Music/Lobby", "Music/Round"})
+    for (const char* name : names)
         engine::SoundBank::Register(name, tone);
     auto out = std::make_unique<engine::BufferAudioOutput>();
     engine::BufferAudioOutput* raw = out.get();
@@ -151,5 +154,22 @@ TEST(SoundDirector, TunesFollowTheRoundTheSwitchesAndTheAdCard) {
     ads.CloseVideo();
     f.Frame();
     EXPECT_EQ(audio.music(), "Music/Lobby");
+    engine::SoundBank::Clear();
+}
+
+TEST(EngineHum, PlaysUnderThePlayersCarWhileItDrivesAndStopsWhenTheRoundIsOver) {
+    GameFixture f;
+    Listen(f.world, {"Sound/EngineHum"});   // the hum alone, so no bump is counted as a voice
+    engine::Mixer& mixer = engine::AudioSystem::Of(f.world).mixer();
+    f.Frame();
+    EXPECT_EQ(mixer.voiceCount(engine::AudioGroup::Effects), 0) << "no hum in the lobby";
+    f.PressPlay();
+    ASSERT_TRUE(f.RunUntil([&] { return f.gm->gameState == GameStatePlaying; }, 10.0));
+    f.Seconds(0.5);
+    EXPECT_EQ(mixer.voiceCount(engine::AudioGroup::Effects), 1);
+    f.gm->DebugVictory();
+    ASSERT_TRUE(f.RunUntil([&] { return f.gm->gameState == GameStateResult; }, 20.0));
+    f.Seconds(0.5);
+    EXPECT_EQ(mixer.voiceCount(engine::AudioGroup::Effects), 0);
     engine::SoundBank::Clear();
 }
