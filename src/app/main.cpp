@@ -81,6 +81,7 @@ int RunScreenshot(engine::World& world, engine::Window& window, const Options& o
 }
 
 int RunDriven(engine::World& world, engine::Window* window, const Options& opt);
+void InstallAudioOnce(engine::World& world);
 
 int RunWindowedLoop(engine::World& world, engine::Window& window, const Options& opt) {
     if (!opt.screenshot.empty()) return RunScreenshot(world, window, opt);
@@ -92,6 +93,7 @@ int RunWindowedLoop(engine::World& world, engine::Window& window, const Options&
         if (drawn) {
             window.Present();
             ReportStartup(opt);
+            InstallAudioOnce(world);
         }
         drawn = true;
         if (!window.PumpEvents(world)) return false;
@@ -138,6 +140,16 @@ void InstallAudio(engine::World& world) {
     if (auto device = engine::DeviceAudioOutput::Open(audio.mixer(), error)) audio.SetOutput(std::move(device));
     else engine::Log::Warning("[Audio] no audio device (" + error + "); playing silently");
     engine::InstallDeviceRumble(engine::Vibration::Of(world));
+}
+
+// Opening the sound device can take a tenth of a second or more (SDL tries
+// its drivers in turn), so it waits until the first frame is on screen; a
+// tune asked for meanwhile starts once the device is open.
+void InstallAudioOnce(engine::World& world) {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    InstallAudio(world);
 }
 
 // On a desktop without a display SDL would fall back to an invisible
@@ -200,6 +212,8 @@ int RunDriven(engine::World& world, [[maybe_unused]] engine::Window* window, con
 #ifndef SD_HEADLESS_ONLY
         if (window) {
             window->Present();
+            ReportStartup(opt);
+            InstallAudioOnce(world);
             if (!window->PumpEvents(world)) quit = true;
         }
 #endif
@@ -301,8 +315,7 @@ int main(int argc, char** argv) {
         engine::NavSystem::Of(world).SetDeterministic(opt.fast || opt.seeded || !window);
 #ifndef SD_HEADLESS_ONLY
         if (window) {
-            InstallDrawing(world, *window);
-            InstallAudio(world);
+            InstallDrawing(world, *window);   // the sound device opens after the first frame
         }
 #endif
         engine::AudioSystem::Of(world).SetMuted(opt.mute);

@@ -567,22 +567,22 @@ void Renderer::Impl::UpdateFont() {
     const std::uint8_t* a = atlas.alpha(w, h);
     if (!a || w <= 0 || h <= 0) return;
     std::vector<std::uint8_t> sdf(size_t(w) * size_t(h), 0);
-    const int n = std::max(w, h);
-    std::vector<float> inside(size_t(w) * size_t(h)), outside(size_t(w) * size_t(h));
-    const auto len = static_cast<size_t>(n);
-    std::vector<float> f(len), d(len), z(len + 1);
-    std::vector<int> v(len);
+    // Each glyph's field is worked out in buffers of its own size: fields of
+    // the whole atlas would be megabytes to clear for a few glyphs.
+    std::vector<float> inside, outside, f, d, z;
+    std::vector<int> v;
     const float inf = 1e20f;
-    auto transform = [&](std::vector<float>& g, int x0, int y0, int x1, int y1) {
-        for (int x = x0; x < x1; ++x) {
-            for (int y = y0; y < y1; ++y) f[size_t(y - y0)] = g[size_t(y) * size_t(w) + size_t(x)];
-            Edt1D(f.data(), y1 - y0, d.data(), v.data(), z.data());
-            for (int y = y0; y < y1; ++y) g[size_t(y) * size_t(w) + size_t(x)] = d[size_t(y - y0)];
+    auto transform = [&](std::vector<float>& g, int gw, int gh) {
+        for (int x = 0; x < gw; ++x) {
+            for (int y = 0; y < gh; ++y) f[size_t(y)] = g[size_t(y) * size_t(gw) + size_t(x)];
+            Edt1D(f.data(), gh, d.data(), v.data(), z.data());
+            for (int y = 0; y < gh; ++y) g[size_t(y) * size_t(gw) + size_t(x)] = d[size_t(y)];
         }
-        for (int y = y0; y < y1; ++y) {
-            for (int x = x0; x < x1; ++x) f[size_t(x - x0)] = g[size_t(y) * size_t(w) + size_t(x)];
-            Edt1D(f.data(), x1 - x0, d.data(), v.data(), z.data());
-            for (int x = x0; x < x1; ++x) g[size_t(y) * size_t(w) + size_t(x)] = d[size_t(x - x0)];
+        for (int y = 0; y < gh; ++y) {
+            float* row = &g[size_t(y) * size_t(gw)];
+            std::copy(row, row + gw, f.begin());
+            Edt1D(f.data(), gw, d.data(), v.data(), z.data());
+            std::copy(d.begin(), d.begin() + gw, row);
         }
     };
     // Glyph by glyph, so no glyph's field reaches into its neighbour's.
@@ -591,20 +591,27 @@ void Renderer::Impl::UpdateFont() {
         const int pad = kSdfSpread + 1;
         const int x0 = std::max(0, int(std::floor(g.U0 * float(w))) - pad), x1 = std::min(w, int(std::ceil(g.U1 * float(w))) + pad);
         const int y0 = std::max(0, int(std::floor(g.V0 * float(h))) - pad), y1 = std::min(h, int(std::ceil(g.V1 * float(h))) + pad);
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) {
-                const size_t i = size_t(y) * size_t(w) + size_t(x);
-                const bool ink = a[i] >= 128;
+        const int gw = x1 - x0, gh = y1 - y0;
+        if (gw <= 0 || gh <= 0) continue;
+        const size_t area = size_t(gw) * size_t(gh), len = size_t(std::max(gw, gh));
+        inside.resize(area);
+        outside.resize(area);
+        if (f.size() < len) f.resize(len), d.resize(len), z.resize(len + 1), v.resize(len);
+        for (int y = 0; y < gh; ++y)
+            for (int x = 0; x < gw; ++x) {
+                const size_t i = size_t(y) * size_t(gw) + size_t(x);
+                const bool ink = a[size_t(y + y0) * size_t(w) + size_t(x + x0)] >= 128;
                 outside[i] = ink ? 0.f : inf;
                 inside[i] = ink ? inf : 0.f;
             }
-        transform(outside, x0, y0, x1, y1);
-        transform(inside, x0, y0, x1, y1);
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) {
-                const size_t i = size_t(y) * size_t(w) + size_t(x);
+        transform(outside, gw, gh);
+        transform(inside, gw, gh);
+        for (int y = 0; y < gh; ++y)
+            for (int x = 0; x < gw; ++x) {
+                const size_t i = size_t(y) * size_t(gw) + size_t(x);
                 const float sd = outside[i] > 0.f ? std::sqrt(outside[i]) - 0.5f : -(std::sqrt(inside[i]) - 0.5f);
-                sdf[i] = std::uint8_t(std::lround(glm::clamp(0.5f - sd / (2.f * float(kSdfSpread)), 0.f, 1.f) * 255.f));
+                sdf[size_t(y + y0) * size_t(w) + size_t(x + x0)] =
+                    std::uint8_t(std::lround(glm::clamp(0.5f - sd / (2.f * float(kSdfSpread)), 0.f, 1.f) * 255.f));
             }
     }
     if (!fontTexture) glGenTextures(1, &fontTexture);
