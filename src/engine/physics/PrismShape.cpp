@@ -240,6 +240,32 @@ float QuadDistance(const PrismShape& prism, const glm::vec2 (&corner)[4], float 
     return overlap ? -1.f : best;
 }
 
+// The 2D distance of a segment (a point when its ends meet) from the prism's
+// outline, negative when they overlap.
+float SegmentDistance(const PrismShape& prism, glm::vec2 p0, glm::vec2 p1, float reach) {
+    const PrismOutline& outline = prism.outline();
+    const btVector3& scaling = prism.getLocalScaling();
+    const glm::vec2 scale(scaling.x(), scaling.z());
+    if (outline.Inside(p0 / scale) || outline.Inside(p1 / scale)) return -1.f;
+    float best = FLT_MAX;
+    bool overlap = false;
+    outline.ForEdgesNear((glm::min(p0, p1) - reach) / scale, (glm::max(p0, p1) + reach) / scale, [&](int e) {
+        if (overlap) return;
+        const glm::vec2 q0 = prism.Point(e), q1 = prism.Point(e + 1);
+        if (p0 != p1 && Crosses(p0, p1, q0, q1)) { overlap = true; return; }
+        best = std::min({best, PointSegmentDistance(p0, q0, q1), PointSegmentDistance(p1, q0, q1), PointSegmentDistance(q0, p0, p1),
+                         PointSegmentDistance(q1, p0, p1)});
+    });
+    return overlap ? -1.f : best;
+}
+
+// A distance across combined with a gap in height: the prism is an outline
+// times an interval, and so is an upright box or a level capsule.
+float Combined(float across, float dy) {
+    if (across < 0.f) return dy > 0.f ? dy : -1.f;
+    return std::sqrt(across * across + dy * dy);
+}
+
 }  // namespace
 
 // --- the outline ----------------------------------------------------------------
@@ -389,9 +415,18 @@ std::optional<float> PrismDistance(const btCollisionObject* object, const btConv
         const float y = rel.getOrigin().y();
         const float dy = std::max({0.f, prism.bottom() - (y + h.y()), (y - h.y()) - prism.top()});
         if (dy > reach) return dy;
-        const float across = QuadDistance(prism, corner, reach);
-        if (across < 0.f) return dy > 0.f ? dy : -1.f;
-        return std::sqrt(across * across + dy * dy);
+        return Combined(QuadDistance(prism, corner, reach), dy);
+    }
+    btVector3 a, b;
+    float radius = 0.f;
+    if (AxisOf(shape, rel, a, b, radius) && std::abs(a.y() - b.y()) < 1e-5f) {
+        // A level capsule (a car's body) or a sphere: its axis against the
+        // outline at the axis's height, less the radius.
+        const float y = a.y();
+        const float dy = std::max({0.f, prism.bottom() - y, y - prism.top()});
+        if (dy > reach + radius) return dy - radius;
+        const float d = Combined(SegmentDistance(prism, Xz(a), Xz(b), reach + radius), dy);
+        return d < 0.f ? -1.f : d - radius;
     }
     // These shapes contain their own origin: one inside means overlap.
     const bool centred = type == BOX_SHAPE_PROXYTYPE || type == SPHERE_SHAPE_PROXYTYPE || type == CAPSULE_SHAPE_PROXYTYPE ||

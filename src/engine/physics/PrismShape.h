@@ -86,7 +86,8 @@ void RegisterPrismAlgorithms(btCollisionDispatcher& dispatcher);
 
 // The distance between a convex shape and a prism object, negative when they
 // overlap, exact up to `reach` (farther is any larger number). Decided here for
-// an upright box (an exit marker) and for any shape whose centre is inside;
+// an upright box (an exit marker), a level capsule (a car's body), a sphere,
+// and any shape whose centre is inside;
 // nothing (nullopt) otherwise: the caller then measures against the prism's
 // boundary triangles.
 std::optional<float> PrismDistance(const btCollisionObject* prism, const btConvexShape* shape, const btTransform& world,

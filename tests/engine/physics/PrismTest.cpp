@@ -82,15 +82,29 @@ TEST_F(PhysicsFixture, APrismIslandCarriesAndDropsACarAsTheMeshOfItsSolidDoes) {
 
 // The exit marker's test: an upright box across the notch enters and leaves
 // the volume exactly where its footprint meets the outline; a tilted one
-// (a tumbling car) is measured against the solid all the same.
+// (a tumbling car) and a car's level capsule are measured against the solid
+// all the same.
 TEST_F(PhysicsFixture, AMarkerEntersAndLeavesAPrismVolumeAtItsTrueEdge) {
     Node* volume = world.CreateNode("volume");
     auto* prism = volume->AddComponent<engine::PrismCollider>();
     prism->SetOutline(kNotched, 0.f, 1.f);
     prism->SetTrigger(true);
-    for (float tilt : {0.f, 25.f}) {
-        Node* marker = Box("marker", {-1.f, 0.5f, 2.f}, {0.2f, 0.4f, 0.2f}, true);
-        marker->SetEulerAngles({tilt, 0.f, 0.f});
+    // An upright box, a tilted one, and a level capsule (a car's body), each
+    // reaching 0.1 across; the boxes 0.2 down, the capsule 0.1.
+    for (float tilt : {0.f, 25.f, -1.f}) {
+        Node* marker = nullptr;
+        if (tilt >= 0.f) {
+            marker = Box("marker", {-1.f, 0.5f, 2.f}, {0.2f, 0.4f, 0.2f}, true);
+            marker->SetEulerAngles({tilt, 0.f, 0.f});
+        } else {
+            marker = world.CreateNode("marker");
+            marker->SetPosition({-1.f, 0.5f, 2.f});
+            auto* capsule = marker->AddComponent<engine::CapsuleCollider>();
+            capsule->radius = 0.1f;
+            capsule->height = 0.6f;
+            capsule->direction = 2;
+            capsule->SetTrigger(true);
+        }
         auto* body = marker->AddComponent<engine::RigidBody>();
         body->SetKinematic(true);
         auto* log = marker->AddComponent<Recorder>();
@@ -111,7 +125,7 @@ TEST_F(PhysicsFixture, AMarkerEntersAndLeavesAPrismVolumeAtItsTrueEdge) {
             marker->SetPosition(marker->position() - glm::vec3(0.f, 0.01f, 0.f));
             Steps(1);
         }
-        EXPECT_NEAR(log->log.back().at.y, 1.2f, tilt == 0.f ? 0.03f : 0.1f) << "tilt " << tilt;
+        EXPECT_NEAR(log->log.back().at.y, tilt < 0.f ? 1.1f : 1.2f, tilt == 25.f ? 0.1f : 0.03f) << "tilt " << tilt;
         world.DestroyImmediate(marker);
     }
 }
