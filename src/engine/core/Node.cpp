@@ -167,6 +167,7 @@ void Node::JoinWorld(World* w) {
 
 void Node::InvalidateTransform() {
     worldDirty_ = true;
+    rotationDirty_ = true;
     ++version_;
     for (auto& c : children_) c->InvalidateTransform();
 }
@@ -187,7 +188,15 @@ const glm::mat4& Node::localToWorld() const {
     return world_matrix_;
 }
 
-glm::quat Node::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+glm::quat Node::rotation() const {
+    // Kept like the matrix, and the same product: physics, steering and
+    // drawing ask it of deep nodes many times a step.
+    if (rotationDirty_) {
+        worldRotation_ = parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+        rotationDirty_ = false;
+    }
+    return worldRotation_;
+}
 glm::vec3 Node::eulerAngles() const { return QuatToEuler(rotation()); }
 glm::vec3 Node::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
 

@@ -143,6 +143,8 @@ private:
     glm::vec3 localScale_{1.f};
     mutable glm::mat4 world_matrix_{1.f};
     mutable bool worldDirty_ = true;
+    mutable glm::quat worldRotation_{1.f, 0.f, 0.f, 0.f};
+    mutable bool rotationDirty_ = true;
     unsigned version_ = 0;
     bool pendingDestroy_ = false;   // being torn down
     bool destroyDue_ = false;       // set by World when its destroy falls due; never cleared, the node goes

@@ -29,6 +29,8 @@ World::~World() {
 
 // --- the frame ------------------------------------------------------------------
 
+inline bool World::Live(const Behaviour& b) { return b.started_ && b.enabled_ && b.node_ && b.node_->activeInHierarchy(); }
+
 void World::Frame(float dt) {
     // 0. Time advances before anything reads it; finished background work lands.
     ++frame_;
@@ -51,7 +53,7 @@ void World::Frame(float dt) {
         inFixedStep_ = true;
         const size_t n = behaviours_.size();
         for (size_t i = 0; i < n; ++i)
-            if (Behaviour* b = behaviours_[i]; b && b->started_ && b->isActiveAndEnabled()) b->FixedUpdate();
+            if (Behaviour* b = behaviours_[i]; b && Live(*b)) b->FixedUpdate();
         for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep(*this, kFixedDeltaTime);
         inFixedStep_ = false;
         fixedTime_ += kFixedDeltaTime;
@@ -65,7 +67,7 @@ void World::Frame(float dt) {
     {
         const size_t n = behaviours_.size();
         for (size_t i = 0; i < n; ++i)
-            if (Behaviour* b = behaviours_[i]; b && b->started_ && b->isActiveAndEnabled()) b->Update();
+            if (Behaviour* b = behaviours_[i]; b && Live(*b)) b->Update();
     }
 
     // 4. Routines after the updates, so a wait-until sees this frame's state.
@@ -76,7 +78,7 @@ void World::Frame(float dt) {
     {
         const size_t n = behaviours_.size();
         for (size_t i = 0; i < n; ++i)
-            if (Behaviour* b = behaviours_[i]; b && b->started_ && b->isActiveAndEnabled()) b->LateUpdate();
+            if (Behaviour* b = behaviours_[i]; b && Live(*b)) b->LateUpdate();
     }
 
     // 7. Drawing sees the frame's final state.
@@ -90,7 +92,7 @@ void World::Frame(float dt) {
 void World::CallOnGUI() {
     const size_t n = behaviours_.size();
     for (size_t i = 0; i < n; ++i)
-        if (Behaviour* b = behaviours_[i]; b && b->started_ && b->isActiveAndEnabled() && !b->node().destroyDueInHierarchy()) b->OnGUI();
+        if (Behaviour* b = behaviours_[i]; b && Live(*b) && !b->node().destroyDueInHierarchy()) b->OnGUI();
 }
 
 void World::BroadcastApplicationPause(bool paused) {

@@ -123,6 +123,7 @@ private:
 
     void Register(Behaviour* b);
     void Unregister(Behaviour* b);
+    static bool Live(const Behaviour& b);   // started, enabled and active: the frame's test, inlined in World.cpp
     void Wake(Node& n);            // Awake/OnEnable for a tree that just became active in this world
     void RunStarts();
     void ResumeRoutines();
