@@ -138,10 +138,13 @@ void AICar::LateUpdate() {
     const engine::Camera* cam = engine::Camera::main();
     const float pitch = cam ? engine::QuatToEuler(cam->node().rotation()).x : 0.f;
     const float heading = engine::QuatToEuler(node().localRotation()).y;
-    plate->SetLocalEulerAngles({pitch, -heading, 0.f});
+    // Written only on change: every write walks the plate's subtree.
+    const glm::vec3 angles(pitch, -heading, 0.f);
+    if (glm::normalize(engine::EulerToQuat(angles)) != plate->localRotation()) plate->SetLocalEulerAngles(angles);
     const glm::vec3 s = node().localScale();
-    plate->SetLocalScale({0.5f / s.x, 0.5f / s.y, 0.5f / s.z});
-    plate->SetLocalPosition({0.f, (s.x - 0.5f) * 2.8f, 0.f});
+    const glm::vec3 size(0.5f / s.x, 0.5f / s.y, 0.5f / s.z), at(0.f, (s.x - 0.5f) * 2.8f, 0.f);
+    if (size != plate->localScale()) plate->SetLocalScale(size);
+    if (at != plate->localPosition()) plate->SetLocalPosition(at);
 }
 
 void AICar::StopAgent() {

@@ -209,6 +209,12 @@ void Node::SetRotation(const glm::quat& q) {
 }
 
 void Node::SetEulerAngles(const glm::vec3& e) { SetRotation(EulerToQuat(e)); }
+
+void Node::SetPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
+    localPosition_ = parent_ ? glm::vec3(parent_->worldToLocal() * glm::vec4(p, 1.f)) : p;
+    localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+    InvalidateTransform();
+}
 glm::vec3 Node::forward() const { return rotation() * kForward; }
 glm::vec3 Node::right() const { return rotation() * kRight; }
 glm::vec3 Node::up() const { return rotation() * kUp; }

@@ -108,6 +108,9 @@ public:
     glm::vec3 lossyScale() const;              // product of local scales (exact without skew)
     void SetPosition(const glm::vec3& worldPosition);
     void SetRotation(const glm::quat& worldRotation);
+    // Both at once, as SetPosition then SetRotation would leave them, with
+    // one walk of the subtree instead of two (physics writes every body back).
+    void SetPositionAndRotation(const glm::vec3& worldPosition, const glm::quat& worldRotation);
     void SetEulerAngles(const glm::vec3& degrees);
     glm::vec3 forward() const;                 // world +z of this node
     glm::vec3 right() const;

@@ -596,8 +596,7 @@ struct PhysicsWorld::Impl {
             if (b->isKinematic() || !s.rb->isActive()) continue;
             const btTransform t = s.rb->getWorldTransform() * s.offset.inverse();
             Node& n = b->node();
-            n.SetPosition(ToGlm(t.getOrigin()));
-            n.SetRotation(ToGlm(t.getRotation()));
+            n.SetPositionAndRotation(ToGlm(t.getOrigin()), ToGlm(t.getRotation()));
             s.syncedVersion = n.transformVersion();
             for (Collider* c : s.solids) c->state().syncedVersion = c->node().transformVersion();
         }
