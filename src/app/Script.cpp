@@ -141,6 +141,7 @@ std::string DescribeState(engine::World& world) {
     if (save) {
         o << ",\"level\":" << save->playerLevel << ",\"coins\":" << save->coinCount << ",\"killCount\":" << save->killCount
           << ",\"scenesIndex\":" << save->scenesIndex << ",\"playerCarID\":" << save->playerCarID
+          << ",\"unlockedCars\":" << Quote(save->playerUnlockCar)
           << ",\"playerName\":" << Quote(save->playerName);
     }
     if (gm) {

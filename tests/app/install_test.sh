@@ -56,7 +56,9 @@ if command -v man >/dev/null; then
   [ -z "$warnings" ] || fail "the manual page has faults: $warnings"
 fi
 
+# A sanitizer build keeps its checks' source locations in the programs: nothing to learn there.
 for bin in "$usr/$bindir"/*; do
+  [ -z "${SD_SANITIZED_BUILD:-}" ] || break
   for tree in "$source" "$build"; do
     ! grep -qF "$tree" "$bin" || fail "$bin names $tree: the installed game must not need the source or build folder"
   done
