@@ -652,8 +652,9 @@ void RegisterUiPanels() {
 // The round's pause: the corner control, and the panel it opens.
 void BuildPause(Node& root) {
     CanvasRoot(root, 7);   // over the round's panels and the arena dialogs, under the overlay
+    // Under the score bars' top-left box (the arena's clock and lives), clear of the arena's rows on the right.
     auto* ui = root.AddComponent<PauseUI>();
-    engine::Button* pause = Btn(root, "pauseBtn", {0.f, 1.f}, {64.f, -190.f}, {96.f, 96.f}, kRound, "II", 40);
+    engine::Button* pause = Btn(root, "pauseBtn", {0.f, 1.f}, {64.f, -290.f}, {96.f, 96.f}, kRound, "II", 40);
     pause->node().FindInDescendants("Text")->GetComponent<engine::Text>()->color = kInk;
     pause->node().FindInDescendants("Text")->GetComponent<engine::Outline>()->SetEnabled(false);
     OnClick(pause, ui, &PauseUI::PauseAction);

@@ -31,6 +31,7 @@ public:
     void ToggleVisible(bool show, HUDCategory category, const std::string& content);
     void AlertOKAction();
 
+    HUDCategory category() const { return hUDCategory; }   // what it shows, while its node is active
     HUDCategory categoryForTests() const { return hUDCategory; }
     size_t queuedAlertsForTests() const { return alertContents.size(); }
 

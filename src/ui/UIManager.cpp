@@ -24,7 +24,7 @@ void UIManager::Update() {
 bool UIManager::Back() {
     if (HUDUI* h = hud && hud->activeSelf() ? hud->GetComponent<HUDUI>() : nullptr) {
         // The spinner and the marks take no touch, so no key either.
-        if (h->categoryForTests() != HUDCategoryAlert) return false;
+        if (h->category() != HUDCategoryAlert) return false;
         h->AlertOKAction();
         return true;
     }
