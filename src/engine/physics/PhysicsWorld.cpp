@@ -347,12 +347,14 @@ struct PhysicsWorld::Impl {
         int triangle = -1;
         if (mesh0 || mesh1) {
             const btCollisionObject* mesh = mesh0 ? o0 : o1;
-            triangle = LastTriangle(TagOf(o0).id, TagOf(o1).id);
+            // A prism needs no triangle to start from (and the look-up is a search of every pair).
+            const bool prism = IsPrism(mesh->getCollisionShape());
+            if (!prism) triangle = LastTriangle(TagOf(o0).id, TagOf(o1).id);
             ForEachConvex(mesh0 ? o1 : o0, [&](const btConvexShape* s, const btTransform& w, int i) {
                 if (best < 0.f) return;
                 int tried = triangle;
                 std::optional<float> exact;
-                if (IsPrism(mesh->getCollisionShape())) exact = PrismDistance(mesh, s, w, kKeepDistance);
+                if (prism) exact = PrismDistance(mesh, s, w, kKeepDistance);
                 const float d = exact ? *exact : MeshDistance(mesh, s, w, tried);
                 if (d < best) best = d, (mesh0 ? c1 : c0) = i, triangle = tried;
             });
