@@ -76,7 +76,10 @@ PreferenceStore::PreferenceStore(std::filesystem::path file) : file_(std::move(f
                           : "cannot write " + file_.string() + " (" + first.message + ")");
 }
 
-PreferenceStore::~PreferenceStore() { Close(); }
+PreferenceStore::~PreferenceStore() {
+    Flush();   // a last chance for changes a full disk held back
+    Close();
+}
 
 void PreferenceStore::Close() {
     if (db_) sqlite3_close(db_);

@@ -203,9 +203,13 @@ TEST(PreferenceStore, AFullDiskKeepsTheFileAndItsValuesAndSavingResumesWithSpace
         disk.full = false;
         s.SetInt("playerCarLevel", 3);
         EXPECT_TRUE(s.problem().empty());
+        // Held back again, and space is back only as the game ends: closing takes it along.
+        disk.full = true;
+        s.SetInt("coinCount", 1800);
+        disk.full = false;
     }
     PreferenceStore s(file);
-    EXPECT_EQ(s.GetInt("coinCount"), 1700);
+    EXPECT_EQ(s.GetInt("coinCount"), 1800);
     EXPECT_EQ(s.GetInt("killCount"), 4);
     EXPECT_EQ(s.GetInt("playerCarLevel"), 3);
     std::filesystem::remove_all(dir);
