@@ -37,13 +37,21 @@ Camera* Camera::main() {
 const std::vector<Camera*>& Camera::allCameras() { return Registry(); }
 
 glm::mat4 Camera::ViewMatrix() const {
+    if (viewKept_ && viewVersion_ == node().transformVersion()) return view_;
     // The node's own axes already are view space: +x right, +y up, +z ahead.
     const glm::mat4 rigid = glm::translate(glm::mat4(1.f), node().position()) * glm::mat4_cast(node().rotation());
-    return glm::inverse(rigid);
+    view_ = glm::inverse(rigid);
+    viewVersion_ = node().transformVersion();
+    viewKept_ = true;
+    return view_;
 }
 
 glm::mat4 Camera::ProjectionMatrix(float aspect) const {
-    return glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect > 0.f ? aspect : 1.f, nearClip, farClip);
+    const glm::vec4 lens(fieldOfView, aspect, nearClip, farClip);
+    if (lens == lens_) return projection_;
+    projection_ = glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect > 0.f ? aspect : 1.f, nearClip, farClip);
+    lens_ = lens;
+    return projection_;
 }
 
 ScreenRect Camera::PixelRect(const ScreenRect& s) const {

@@ -52,6 +52,14 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    // Kept until the node moves or the lens changes: name plates project a
+    // few points for every car every frame.
+    mutable glm::mat4 view_{1.f}, projection_{1.f};
+    mutable unsigned viewVersion_ = 0;
+    mutable bool viewKept_ = false;
+    mutable glm::vec4 lens_{-1.f};   // field of view, aspect, near, far of projection_
 };
 
 }  // namespace engine
