@@ -173,4 +173,34 @@ TEST_F(GameWindowTest, ThePlayersCarStandsInAYellowRingThatAHidingPropFadesToSho
     EXPECT_GT(YellowAroundThePlayer(*window, car->position(), 30), ring / 3) << "seen through the faded prop";
 }
 
+// The pixels of a strip of the window, RGBA rows.
+std::vector<unsigned char> Strip(engine::Window& window, int x0, int y0, int x1, int y1) {
+    std::vector<unsigned char> rgba, out;
+    int w = 0, h = 0;
+    window.ReadPixels(rgba, w, h);
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            for (int c = 0; c < 3; ++c) out.push_back(rgba[(size_t(y) * size_t(w) + size_t(x)) * 4 + size_t(c)]);
+    return out;
+}
+
+TEST_F(GameWindowTest, TheGaragesSlidingModelsStayInsideTheirStage) {
+    Open(540, 960);
+    engine::Finger finger(tw.world, tw.runner);
+    ASSERT_TRUE(finger.Tap("PickCar"));
+    tw.Seconds(1.0);
+    // Inside the card, left of the stage and above the left arrow: plain card.
+    const float k = float(engine::Screen::width()) / 720.f;
+    const int x0 = int(26 * k), x1 = int(58 * k), y0 = int(380 * k), y1 = int(600 * k);
+    const auto atRest = Strip(*window, x0, y0, x1, y1);
+    ASSERT_TRUE(finger.Tap("rightBtnObj"));
+    int changed = 0;
+    for (int frame = 0; frame < 20; ++frame) {   // the slide, a frame at a time
+        tw.Frames(1);
+        const auto now = Strip(*window, x0, y0, x1, y1);
+        for (size_t i = 0; i < now.size(); ++i) changed += std::abs(int(now[i]) - int(atRest[i])) > 40;
+    }
+    EXPECT_EQ(changed, 0) << "a model was drawn over the card outside the stage";
+}
+
 }  // namespace
