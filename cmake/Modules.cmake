@@ -17,7 +17,7 @@ function(sd_test name)
   # Tests that draw through GL open SDL, which loads D-Bus and the GL driver:
   # both keep allocations to the end, and the driver is unloaded before the
   # leak check could even name it. Every other test still checks for leaks.
-  if(CMAKE_BUILD_TYPE STREQUAL "Asan" AND name MATCHES "_gl$")
+  if((CMAKE_BUILD_TYPE STREQUAL "Asan" OR SD_FUZZ) AND name MATCHES "_gl$")   # the fuzz build has ASan too
     set(env ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
   endif()
   gtest_discover_tests(${name} PROPERTIES LABELS ${T_LABEL} ${env} DISCOVERY_TIMEOUT 60)
