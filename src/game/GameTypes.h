@@ -1,8 +1,10 @@
 #pragma once
 // Enumerations shared by the round flow, the cars and the screens.
 
-// The round's phases, in the order the round loop walks them.
-enum GameState {
+// The round's phases, in the order the round loop walks them. Stored as an
+// int, so a value outside the five (from a test or a stale save) is a
+// defined value that the screens refuse, not undefined behaviour.
+enum GameState : int {
     GameStateWaiting = 0,   // lobby
     GameStateReadying = 1,  // countdown
     GameStatePlaying = 2,
