@@ -27,45 +27,66 @@ namespace {
 
 constexpr int kTenCarArena = 12;   // nine computer-driven cars and the player
 
-void SimRoundArena(benchmark::State& state) {
-    const auto dir = std::filesystem::temp_directory_path() / "splashderby_bench_round";
+// Simulated and wall seconds summed over the benchmark's rounds, and the
+// number of cars the last round's line reported.
+struct RoundTotals {
+    double simulated = 0.0, wall = 0.0;
+    int cars = 0;
+};
+
+// Plays one round of the built-in player in a fresh world, after `choose`
+// has picked the arena; only the round itself is timed.
+template <typename Choose>
+void PlayOneRound(benchmark::State& state, app::AutoplayMode mode, Choose&& choose, RoundTotals& totals) {
+    engine::Random::Seed(7);
+    engine::World world;
+    const std::int64_t base = engine::Clock::NowMillis();
+    engine::Clock::SetSource([&world, base] { return base + std::int64_t(world.time() * 1000.0); });
+    engine::NavSystem::Of(world).SetDeterministic(true);
+    world.Instantiate(*engine::Resources::LoadTemplate("Scene/Main"));
+    engine::WorldRunner runner(world);
+    choose();
+    app::AutoplayOptions options;
+    options.rounds = 1;
+    options.mode = mode;
+    options.progress = false;
+    char* line = nullptr;
+    size_t length = 0;
+    std::FILE* sink = open_memstream(&line, &length);   // the round's JSON line
+    const double simStart = world.time();
+    const auto start = std::chrono::steady_clock::now();
+    if (!app::RunAutoplay(world, runner, options, sink)) state.SkipWithError("the round did not finish");
+    totals.wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    totals.simulated += world.time() - simStart;
+    std::fclose(sink);
+    if (const char* at = line ? std::strstr(line, "\"cars\":") : nullptr) totals.cars = std::atoi(at + 7);
+    std::free(line);
+    engine::Clock::SetSource(nullptr);
+}
+
+std::filesystem::path OpenBenchStore(const char* name) {
+    const auto dir = std::filesystem::temp_directory_path() / name;
     std::filesystem::remove_all(dir);
     engine::SetDataDirectory(dir);
     engine::PreferenceStore::OpenShared(dir);
     content::RegisterAll();
-    double simulated = 0.0, wall = 0.0;
-    int cars = 0;
-    for (auto _ : state) {
-        engine::Random::Seed(7);
-        engine::World world;
-        const std::int64_t base = engine::Clock::NowMillis();
-        engine::Clock::SetSource([&world, base] { return base + std::int64_t(world.time() * 1000.0); });
-        engine::NavSystem::Of(world).SetDeterministic(true);
-        world.Instantiate(*engine::Resources::LoadTemplate("Scene/Main"));
-        engine::WorldRunner runner(world);
-        SaveManager::Instance->SaveScenesIndex(kTenCarArena);
-        app::AutoplayOptions options;
-        options.rounds = 1;
-        options.mode = app::AutoplayMode::Arena;
-        options.progress = false;
-        char* line = nullptr;
-        size_t length = 0;
-        std::FILE* sink = open_memstream(&line, &length);   // the round's JSON line
-        const double simStart = world.time();
-        const auto start = std::chrono::steady_clock::now();
-        if (!app::RunAutoplay(world, runner, options, sink)) state.SkipWithError("the round did not finish");
-        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        simulated += world.time() - simStart;
-        std::fclose(sink);
-        if (const char* at = line ? std::strstr(line, "\"cars\":") : nullptr) cars = std::atoi(at + 7);
-        std::free(line);
-        engine::Clock::SetSource(nullptr);
-    }
+    return dir;
+}
+
+void CloseBenchStore(const std::filesystem::path& dir) {
     engine::Resources::Clear();
     engine::PreferenceStore::CloseShared();
     std::filesystem::remove_all(dir);
-    state.counters["sim_s_per_wall_s"] = simulated / wall;
-    state.counters["cars"] = cars;
+}
+
+void SimRoundArena(benchmark::State& state) {
+    const auto dir = OpenBenchStore("splashderby_bench_round");
+    RoundTotals totals;
+    for (auto _ : state)
+        PlayOneRound(state, app::AutoplayMode::Arena, [] { SaveManager::Instance->SaveScenesIndex(kTenCarArena); }, totals);
+    CloseBenchStore(dir);
+    state.counters["sim_s_per_wall_s"] = totals.simulated / totals.wall;
+    state.counters["cars"] = totals.cars;
 }
 BENCHMARK(SimRoundArena)->Iterations(3)->Unit(benchmark::kMillisecond);
 
@@ -73,48 +94,18 @@ BENCHMARK(SimRoundArena)->Iterations(3)->Unit(benchmark::kMillisecond);
 // (and the built-in player's): simulated seconds per wall second, which should
 // fall no faster than the number of cars grows.
 void SimRoundNormal(benchmark::State& state) {
-    const int aiCars = int(state.range(0));
-    const auto dir = std::filesystem::temp_directory_path() / "splashderby_bench_crowd";
-    std::filesystem::remove_all(dir);
-    engine::SetDataDirectory(dir);
-    engine::PreferenceStore::OpenShared(dir);
-    content::RegisterAll();
-    const engine::TemplatePtr arena = content::MakeCrowdArena(aiCars);
-    double simulated = 0.0, wall = 0.0;
-    int cars = 0;
-    for (auto _ : state) {
-        engine::Random::Seed(7);
-        engine::World world;
-        const std::int64_t base = engine::Clock::NowMillis();
-        engine::Clock::SetSource([&world, base] { return base + std::int64_t(world.time() * 1000.0); });
-        engine::NavSystem::Of(world).SetDeterministic(true);
-        world.Instantiate(*engine::Resources::LoadTemplate("Scene/Main"));
-        engine::WorldRunner runner(world);
-        GameManager::Instance->levelScenes = {arena};
-        SaveManager::Instance->SaveScenesIndex(0);
-        app::AutoplayOptions options;
-        options.rounds = 1;
-        options.mode = app::AutoplayMode::Normal;
-        options.progress = false;
-        char* line = nullptr;
-        size_t length = 0;
-        std::FILE* sink = open_memstream(&line, &length);
-        const double simStart = world.time();
-        const auto start = std::chrono::steady_clock::now();
-        if (!app::RunAutoplay(world, runner, options, sink)) state.SkipWithError("the round did not finish");
-        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        simulated += world.time() - simStart;
-        std::fclose(sink);
-        if (const char* at = line ? std::strstr(line, "\"cars\":") : nullptr) cars = std::atoi(at + 7);
-        std::free(line);
-        engine::Clock::SetSource(nullptr);
-    }
-    engine::Resources::Clear();
-    engine::PreferenceStore::CloseShared();
-    std::filesystem::remove_all(dir);
-    state.counters["sim_s_per_wall_s"] = simulated / wall;
-    state.counters["sim_s"] = simulated / double(state.iterations());
-    state.counters["cars"] = cars;
+    const auto dir = OpenBenchStore("splashderby_bench_crowd");
+    const engine::TemplatePtr arena = content::MakeCrowdArena(int(state.range(0)));
+    RoundTotals totals;
+    for (auto _ : state)
+        PlayOneRound(state, app::AutoplayMode::Normal, [&] {
+            GameManager::Instance->levelScenes = {arena};
+            SaveManager::Instance->SaveScenesIndex(0);
+        }, totals);
+    CloseBenchStore(dir);
+    state.counters["sim_s_per_wall_s"] = totals.simulated / totals.wall;
+    state.counters["sim_s"] = totals.simulated / double(state.iterations());
+    state.counters["cars"] = totals.cars;
 }
 BENCHMARK(SimRoundNormal)->Name("SimRound/Normal")->Arg(10)->Arg(100)->Iterations(3)->Unit(benchmark::kMillisecond);
 
