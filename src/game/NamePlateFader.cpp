@@ -6,6 +6,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderScene.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh3D.h"
 #include "game/CarsController.h"
@@ -62,7 +63,8 @@ std::vector<bool> NamePlateFader::KeptPlates(const std::vector<engine::ScreenRec
 void NamePlateFader::LateUpdate() {
     const engine::Camera* cam = engine::Camera::main();
     CarsController* controller = GameManager::Instance ? GameManager::Instance->carsControllerForTests() : nullptr;
-    if (!cam || !controller) return;
+    // Only looks: nobody reads a plate's alpha, so a scene nothing draws skips the projections.
+    if (!cam || !controller || !engine::RenderScene::Of(world()).drawn()) return;
     const engine::Node* player = controller->playerCar.get();
     const glm::vec3 centre = player ? player->position() : glm::vec3(0.f);
     std::vector<Plate> plates;
