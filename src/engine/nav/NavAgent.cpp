@@ -57,10 +57,11 @@ bool NavAgent::Plan() {
     const NavSystem& nav = NavSystem::Of(*w);
     const glm::vec3 from = node().position();
     NavMeshHit start, hit;
-    onMesh_ = nav.SamplePosition(from, start, kReach, areaMask);
+    bool blocked = true;
+    onMesh_ = nav.SampleAndRaycast(from, kReach, destination_, start, hit, blocked, areaMask);
     if (!onMesh_) {
         path_ = NavPath{};
-    } else if (!nav.Raycast(start.position, destination_, hit, areaMask)) {
+    } else if (!blocked) {
         // Straight when nothing on the mesh stands between: the common case on an open island.
         path_.status = NavPathStatus::PathComplete;
         path_.corners.assign({start.position, hit.position});

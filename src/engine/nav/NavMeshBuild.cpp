@@ -634,12 +634,40 @@ bool NavMeshBuild::FindNearest(const glm::vec3& p, const glm::vec3& halfExtents,
     return true;
 }
 
-bool NavMeshBuild::SamplePosition(const glm::vec3& p, NavMeshHit& hit, float maxDistance, int areaMask) const {
+namespace {
+// The ray's part of Raycast, from a start already on polygon `start`.
+bool RayFrom(const dtNavMeshQuery& query, dtPolyRef start, const glm::vec3& s, const glm::vec3& to, const dtQueryFilter& filter,
+             NavMeshHit& hit) {
+    float t = 0.f;
+    glm::vec3 normal(0.f);
+    dtPolyRef path[kMaxPathPolys];
+    int count = 0;
+    if (dtStatusFailed(query.raycast(start, &s.x, &to.x, &filter, &t, &normal.x, path, &count, kMaxPathPolys))) {
+        hit.position = s;
+        hit.distance = 0.f;
+        hit.hit = true;
+        return true;
+    }
+    const bool blocked = t <= 1.f;
+    glm::vec3 end = blocked ? s + (to - s) * t : to;
+    float y = 0.f;
+    if (count > 0 && dtStatusSucceed(query.getPolyHeight(path[count - 1], &end.x, &y))) end.y = y;
+    hit.position = end;
+    hit.normal = blocked ? normal : glm::vec3(0.f);
+    hit.distance = glm::distance(s, end);
+    hit.hit = blocked;
+    return blocked;
+}
+
+// SamplePosition's search, also giving the polygon it found.
+bool SampleOn(const dtNavMeshQuery& query, const dtNavMesh& mesh, const glm::vec3& p, float maxDistance, float cellHeight,
+              const dtQueryFilter& filter, dtPolyRef& ref, NavMeshHit& hit) {
     hit = NavMeshHit{};
-    if (!query_ || !(maxDistance >= 0.f)) return false;
-    const glm::vec3 ext(maxDistance, std::max(maxDistance, 2.f * cellHeight_), maxDistance);
+    if (!(maxDistance >= 0.f)) return false;
+    const glm::vec3 ext(maxDistance, std::max(maxDistance, 2.f * cellHeight), maxDistance);
     glm::vec3 nearest;
-    if (!FindNearest(p, ext, nearest, areaMask)) return false;
+    // A found-nothing answer still reports success: only the ref tells.
+    if (dtStatusFailed(NearestPoly(query, mesh, p, ext, filter, ref, nearest)) || ref == 0) return false;
     // The search is a box; "within d" is a ball.
     const float d = glm::distance(p, nearest);
     if (d > maxDistance) return false;
@@ -647,6 +675,25 @@ bool NavMeshBuild::SamplePosition(const glm::vec3& p, NavMeshHit& hit, float max
     hit.normal = {0.f, 1.f, 0.f};
     hit.distance = d;
     hit.hit = true;
+    return true;
+}
+}  // namespace
+
+bool NavMeshBuild::SamplePosition(const glm::vec3& p, NavMeshHit& hit, float maxDistance, int areaMask) const {
+    hit = NavMeshHit{};
+    dtPolyRef ref = 0;
+    return query_ && SampleOn(*query_, *mesh_, p, maxDistance, cellHeight_, Filter(areaMask), ref, hit);
+}
+
+bool NavMeshBuild::SampleAndRaycast(const glm::vec3& p, float maxDistance, const glm::vec3& to, NavMeshHit& start,
+                                    NavMeshHit& hit, bool& blocked, int areaMask) const {
+    start = NavMeshHit{};
+    if (!query_) return false;
+    const dtQueryFilter filter = Filter(areaMask);
+    dtPolyRef ref = 0;
+    if (!SampleOn(*query_, *mesh_, p, maxDistance, cellHeight_, filter, ref, start)) return false;
+    hit = NavMeshHit{};
+    blocked = RayFrom(*query_, ref, start.position, to, filter, hit);
     return true;
 }
 
@@ -662,25 +709,7 @@ bool NavMeshBuild::Raycast(const glm::vec3& from, const glm::vec3& to, NavMeshHi
         hit.hit = true;
         return true;
     }
-    float t = 0.f;
-    glm::vec3 normal(0.f);
-    dtPolyRef path[kMaxPathPolys];
-    int count = 0;
-    if (dtStatusFailed(query_->raycast(start, &s.x, &to.x, &filter, &t, &normal.x, path, &count, kMaxPathPolys))) {
-        hit.position = s;
-        hit.distance = 0.f;
-        hit.hit = true;
-        return true;
-    }
-    const bool blocked = t <= 1.f;
-    glm::vec3 end = blocked ? s + (to - s) * t : to;
-    float y = 0.f;
-    if (count > 0 && dtStatusSucceed(query_->getPolyHeight(path[count - 1], &end.x, &y))) end.y = y;
-    hit.position = end;
-    hit.normal = blocked ? normal : glm::vec3(0.f);
-    hit.distance = glm::distance(s, end);
-    hit.hit = blocked;
-    return blocked;
+    return RayFrom(*query_, start, s, to, filter, hit);
 }
 
 bool NavMeshBuild::CalculatePath(const glm::vec3& from, const glm::vec3& to, NavPath& path, int areaMask) const {

@@ -52,6 +52,11 @@ public:
     bool SamplePosition(const glm::vec3& p, NavMeshHit& hit, float maxDistance, int areaMask = kAllAreas) const;
     bool Raycast(const glm::vec3& from, const glm::vec3& to, NavMeshHit& hit, int areaMask = kAllAreas) const;
     bool CalculatePath(const glm::vec3& from, const glm::vec3& to, NavPath& path, int areaMask = kAllAreas) const;
+    // SamplePosition of p, then Raycast from the point found toward `to`,
+    // finding the start's polygon once: what an agent asks every step. False
+    // when p is off the mesh (then `blocked` is left alone).
+    bool SampleAndRaycast(const glm::vec3& p, float maxDistance, const glm::vec3& to, NavMeshHit& start, NavMeshHit& hit,
+                          bool& blocked, int areaMask = kAllAreas) const;
     // The point of the mesh nearest to p inside the box p ± halfExtents.
     bool FindNearest(const glm::vec3& p, const glm::vec3& halfExtents, glm::vec3& nearest, int areaMask = kAllAreas) const;
 

@@ -160,6 +160,13 @@ bool NavSystem::Raycast(const glm::vec3& from, const glm::vec3& to, NavMeshHit& 
     return true;
 }
 
+bool NavSystem::SampleAndRaycast(const glm::vec3& p, float maxDistance, const glm::vec3& to, NavMeshHit& start,
+                                 NavMeshHit& hit, bool& blocked, int areaMask) const {
+    if (const NavMeshBuild* m = currentMesh()) return m->SampleAndRaycast(p, maxDistance, to, start, hit, blocked, areaMask);
+    start = NavMeshHit{};
+    return false;
+}
+
 bool NavSystem::CalculatePath(const glm::vec3& from, const glm::vec3& to, NavPath& path, int areaMask) const {
     if (const NavMeshBuild* m = currentMesh()) return m->CalculatePath(from, to, path, areaMask);
     path = NavPath{};

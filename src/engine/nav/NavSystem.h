@@ -47,6 +47,9 @@ public:
     bool SamplePosition(const glm::vec3& p, NavMeshHit& hit, float maxDistance, int areaMask = kAllAreas) const;
     bool Raycast(const glm::vec3& from, const glm::vec3& to, NavMeshHit& hit, int areaMask = kAllAreas) const;   // true when blocked before `to`
     bool CalculatePath(const glm::vec3& from, const glm::vec3& to, NavPath& path, int areaMask = kAllAreas) const;
+    // SamplePosition then Raycast from the point found, finding its polygon once (see NavMeshBuild).
+    bool SampleAndRaycast(const glm::vec3& p, float maxDistance, const glm::vec3& to, NavMeshHit& start, NavMeshHit& hit,
+                          bool& blocked, int areaMask = kAllAreas) const;
     const NavMeshBuild* currentMesh() const;
     std::uint64_t meshVersion() const { return meshVersion_; }   // changes whenever currentMesh may have
 
