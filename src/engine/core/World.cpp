@@ -24,6 +24,7 @@ World::~World() {
     routines_.clear();
     tweens_->Clear();
     while (!roots_.empty()) DestroyTree(*roots_.back());
+    systemCache_.clear();
     systems_.clear();
 }
 

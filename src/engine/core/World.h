@@ -21,6 +21,8 @@
 // delay that ran out) until step 8 removes it, drawing, hit-testing and OnGUI
 // pass over it and everything below it (Node::destroyDueInHierarchy): no
 // frame shows a panel together with the one that replaces it.
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -49,6 +51,16 @@ public:
     virtual void NodeDestroyed(Node&) {}   // called for each node of a tree just before it is deleted
     virtual void Added(World&) {}          // called once the system is in the world
 };
+
+// A small number of its own for each system type, given on its first look-up.
+inline std::size_t NextSystemSlot() {
+    static std::atomic<std::size_t> next{0};
+    return next++;
+}
+template <class T> std::size_t SystemSlot() {
+    static const std::size_t slot = NextSystemSlot();
+    return slot;
+}
 
 class World {
 public:
@@ -96,9 +108,19 @@ public:
         raw->Added(*this);
         return raw;
     }
+    // Systems are looked up many times a step (every agent and body asks for
+    // its own): the first find of each type is remembered in a slot of its
+    // own, so later look-ups cast nothing. Systems are never removed before
+    // the world goes, so a found system stays the answer.
     template <class T> T* GetSystem() const {
+        const std::size_t slot = SystemSlot<T>();
+        if (slot < systemCache_.size() && systemCache_[slot]) return static_cast<T*>(systemCache_[slot]);
         for (auto& s : systems_)
-            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+            if (auto* t = dynamic_cast<T*>(s.get())) {
+                if (slot >= systemCache_.size()) systemCache_.resize(slot + 1, nullptr);
+                systemCache_[slot] = t;
+                return t;
+            }
         return nullptr;
     }
     void CallOnGUI();   // for the drawing system's immediate-mode pass
@@ -141,6 +163,7 @@ private:
     std::vector<std::unique_ptr<RoutineEntry>> routines_;
     std::vector<PendingDestroy> pendingDestroy_;
     std::vector<std::unique_ptr<WorldSystem>> systems_;
+    mutable std::vector<void*> systemCache_;   // by SystemSlot<T>(): the T* GetSystem found
     std::unique_ptr<TweenManager> tweens_;
     RoutineId nextRoutineId_ = 1;
     double time_ = 0.0;
