@@ -16,6 +16,7 @@
 #include "engine/nav/NavSystem.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/RenderScene.h"
 #include "game/CarExit.h"
 #include "game/CarsController.h"
 #include "game/GameConfig.h"
@@ -103,7 +104,8 @@ void Car::Update() {
         currentSpeed += 2.f * dt;   // not clamped: may end one step above speed
     }
 
-    if (state == GameStatePlaying) {
+    // The wheels turn only to be seen: where nothing draws, nobody reads them.
+    if (state == GameStatePlaying && engine::RenderScene::Of(world()).drawn()) {
         const glm::vec3 spin{-60.f * currentSpeed * dt, 0.f, 0.f};
         for (engine::NodeHandle* w : {&wheelRight1, &wheelRight2, &wheelLeft1, &wheelLeft2})
             if (engine::Node* n = w->get()) n->Rotate(spin);
