@@ -50,7 +50,7 @@ void Car::Start() {
         if (carExit)
             if (auto* exit = carExit->GetComponent<CarExit>()) exit->carObject = &node();
     } else {
-        engine::Log::Warning("Car " + node().name() + " has no car body template");
+        engine::Log::Warning("[Car] " + node().name() + " has no car body template");
     }
     CreateCarModel();
     rb = node().GetComponent<engine::RigidBody>();
@@ -63,7 +63,7 @@ void Car::CreateCarModel() {
     const std::string path = "Prefab/Game/CarModel/GTACar_q" + std::to_string(carModelID);
     engine::TemplatePtr model = engine::Resources::LoadTemplate(path);
     if (!model) {
-        engine::Log::Warning("missing car model " + path);
+        engine::Log::Warning("[Car] missing car model " + path);
         return;
     }
     engine::Node* m = world().Instantiate(*model, car.get());
@@ -160,18 +160,27 @@ void Car::OnContactBegin(const engine::ContactEvent& e) {
     OnCarCollision({p.x, 1.f, p.z}, mSelf);
     SetVelocity({0.f, 0.f, 0.f});
 
+    // Each car of the pair runs this for itself, so the branches only decide
+    // this car's own push; the first that matches wins.
     const float h = Heading(node());
     float direction, size;
     if (tailSelf) {
+        // Rammed from behind: the hit that wins rounds. Thrown on along the
+        // rammer's line, and harder the heavier the victim has grown, so a
+        // big car is not safe from a small one that catches its tail.
         direction = a;
         size = mSelf * collisionSpeed * (mSelf - 1.f + accelerationRate);
     } else if (tailOther) {
+        // The rammer bounces straight back: it keeps its line and can chase.
         direction = h + 180.f;
         size = mOther * collisionSpeed;
     } else if (const float d = Util::GetMinAngleByAngles(h, a); d < 20.f || d > 160.f) {
+        // Head-on or rubbing side by side: either heading would push the cars
+        // along each other, so they are pushed apart, centre from centre.
         direction = HeadingFromTo(other->position(), node().position());
         size = mOther * collisionSpeed;
     } else {
+        // A side hit: carried along the hitter's line, by the hitter's weight.
         direction = a;
         size = mOther * collisionSpeed;
     }

@@ -172,13 +172,13 @@ void GameManager::CreateScene() {
     scene.reset();
     carsController.reset();
     if (levelScenes.empty()) {
-        engine::Log::Error("GameManager has no arena scenes");
+        engine::Log::Error("[GameManager] no arena scenes");
         return;
     }
     int index = SaveManager::Instance->scenesIndex;
     if (index < 0 || index >= int(levelScenes.size())) {
         // A stored index can name an arena that this build does not have.
-        engine::Log::Warning("saved arena index " + std::to_string(index) + " is out of range; building arena 0");
+        engine::Log::Warning("[GameManager] saved arena index " + std::to_string(index) + " is out of range; building arena 0");
         index = 0;
     }
 
@@ -210,7 +210,7 @@ void GameManager::CreateScene() {
         controller->cars.push_back(carNode);
         placeholders.push_back(placeholder);
     }
-    world().DestroyImmediate(holder);
+    world().Destroy(holder);   // empty and inactive now; we run inside a frame, so it goes at its end
     for (engine::Node* placeholder : placeholders) world().Destroy(placeholder);
 
     engine::Node* playerTemp = root->Find("PlayerTemp");

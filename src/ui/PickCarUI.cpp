@@ -108,7 +108,7 @@ void PickCarUI::UpdateCars() {
         const CarUnlockItem& r = *(*carUnlockItems)[index];
         engine::TemplatePtr model = engine::Resources::LoadTemplate("Prefab/Game/CarModel_" + std::to_string(r.id));
         if (!model) {
-            engine::Log::Error("garage: no car model for car " + std::to_string(r.id));
+            engine::Log::Error("[PickCarUI] no car model for car " + std::to_string(r.id));
             cars.emplace_back();
             continue;
         }

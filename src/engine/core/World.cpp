@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "engine/core/Log.h"
 #include "engine/core/Tween.h"
 
 namespace engine {
@@ -33,6 +34,12 @@ World::~World() {
 inline bool World::Live(const Behaviour& b) { return b.started_ && b.enabled_ && b.node_ && b.node_->activeInHierarchy(); }
 
 void World::Frame(float dt) {
+    struct FrameScope {
+        bool& flag;
+        explicit FrameScope(bool& f) : flag(f) { flag = true; }
+        ~FrameScope() { flag = false; }
+    } scope{inFrame_};
+
     // 0. Time advances before anything reads it; finished background work lands.
     ++frame_;
     if (timeStopped_) dt = 0.f;
@@ -234,7 +241,16 @@ void World::Destroy(Behaviour* behaviour) {
 }
 
 void World::DestroyImmediate(Node* node) {
-    if (node) DestroyTree(*node);
+    if (!node) return;
+    if (inFrame_) {
+        // Deleting a tree mid-frame can pull a node out from under a walk in
+        // progress (a behaviour list, a routine, a hit test): refuse, and let
+        // step 8 do it as an ordinary destroy.
+        Log::Error("[World] DestroyImmediate of " + node->name() + " inside a frame; destroyed at the frame's end instead");
+        Destroy(node);
+        return;
+    }
+    DestroyTree(*node);
 }
 
 void World::CarryOutDestroys() {

@@ -81,7 +81,7 @@ public:
     Node* Adopt(std::unique_ptr<Node> tree, Node* parent = nullptr);   // attaches a detached tree and wakes it
     void Destroy(Node* node, float delaySeconds = 0.f);       // carried out in step 8 (or after the delay)
     void Destroy(Behaviour* behaviour);                       // carried out in step 8
-    void DestroyImmediate(Node* node);                         // for teardown outside a frame only
+    void DestroyImmediate(Node* node);                         // outside a frame only; inside one it logs an error and defers
     const std::vector<std::unique_ptr<Node>>& roots() const { return roots_; }
     Node* Find(std::string_view path) const;                  // "root/child/…" from the top level
     Node* FindWithTag(std::string_view tag) const;            // first active node with the tag
@@ -172,6 +172,7 @@ private:
     float deltaTime_ = 0.f;
     std::uint64_t frame_ = 0;
     bool inFixedStep_ = false;
+    bool inFrame_ = false;       // inside Frame(): tree walks may be under way
     bool holes_ = false;
     bool timeStopped_ = false;
     bool destroysDue_ = false;   // some node's destroy is due this frame (Node::destroyDueInHierarchy)

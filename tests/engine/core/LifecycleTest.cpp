@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "support/TestWorld.h"
 
@@ -136,6 +137,38 @@ TEST(Lifecycle, ANodeCountsAsDueForDestroyFromWhenItFallsDueUntilItIsGone) {
     EXPECT_TRUE(watch->seen.back());
     EXPECT_EQ(std::count(watch->seen.begin(), watch->seen.end(), true), 1) << "due in the frame that removes it only";
     EXPECT_EQ(tw.world.Find("rescued"), nullptr);
+}
+
+// Deleting a tree inside a frame could pull a node out from under a walk in
+// progress; the world refuses, says so, and lets the frame's end remove it.
+TEST(Lifecycle, DestroyImmediateInsideAFrameIsAnErrorAndWaitsForTheFrameEnd) {
+    testing_support::TestWorld tw;
+    struct Culprit : Behaviour {
+        NodeHandle victim;
+        bool stillThereAfterCall = false;
+        void Update() override {
+            if (Node* v = victim.get()) {
+                world().DestroyImmediate(v);
+                stillThereAfterCall = victim != nullptr;
+            }
+        }
+    };
+    Node* victim = tw.world.CreateNode("victim");
+    auto* culprit = tw.world.CreateNode("culprit")->AddComponent<Culprit>();
+    culprit->victim = victim;
+    std::vector<std::pair<std::string, LogLevel>> got;
+    const int id = Log::AddCallback([&](const std::string& m, const std::string&, LogLevel l) { got.emplace_back(m, l); });
+    tw.Frames(1);
+    Log::RemoveCallback(id);
+    EXPECT_TRUE(culprit->stillThereAfterCall);
+    EXPECT_EQ(tw.world.Find("victim"), nullptr);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].second, LogLevel::Error);
+    EXPECT_NE(got[0].first.find("[World] DestroyImmediate of victim inside a frame"), std::string::npos) << got[0].first;
+
+    Node* outside = tw.world.CreateNode("outside");   // between frames it is immediate
+    tw.world.DestroyImmediate(outside);
+    EXPECT_EQ(tw.world.Find("outside"), nullptr);
 }
 
 TEST(Lifecycle, FixedStepsCatchUpWithABoundAndFindByPathWorks) {
