@@ -28,12 +28,6 @@ void SetActive(const engine::NodeHandle& node, bool active) {
 
 glm::vec4 Rgb255(int r, int g, int b) { return {float(r) / 255.f, float(g) / 255.f, float(b) / 255.f, 1.f}; }
 
-void Pop(engine::Node& node) {
-    auto pop = engine::tween::NewSequence(node);
-    pop->Append(engine::tween::Scale(node, 1.2f, 0.2f));
-    pop->Append(engine::tween::Scale(node, 0.95f, 0.1f));
-    pop->Append(engine::tween::Scale(node, 1.f, 0.1f));
-}
 
 void Pulse(engine::Node& node, const glm::vec3& peak, float growSeconds, float settleSeconds) {
     auto pulse = engine::tween::NewSequence(node);

@@ -22,9 +22,8 @@ void SetColor(engine::Node* node, const glm::vec4& color);
 void SetSprite(engine::Node* node, engine::SpritePtr sprite);
 void SetActive(const engine::NodeHandle& node, bool active);
 glm::vec4 Rgb255(int r, int g, int b);
-// Tween sequences on a node's scale: the alert-style pop, and a pulse that
-// grows to peak and settles back to 1 with a quartic ease-out.
-void Pop(engine::Node& node);
+// A tween sequence on a node's scale: grows to peak and settles back to 1
+// with a quartic ease-out.
 void Pulse(engine::Node& node, const glm::vec3& peak, float growSeconds, float settleSeconds);
 
 }  // namespace ui_text

@@ -34,8 +34,6 @@ public:
     bool isPlaying() const;
     const std::string& currentClip() const;   // the clip last played; empty before the first
     int playCount() const { return playCount_; }   // cycles started, replays and loops included
-    size_t clipCount() const { return clips_.size(); }
-
 protected:
     void OnEnable() override;
     void OnDisable() override;

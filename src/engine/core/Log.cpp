@@ -72,7 +72,6 @@ int Log::AddCallback(LogCallback cb) {
 
 void Log::RemoveCallback(int id) { State().callbacks.erase(id); }
 void Log::SetEchoToStderr(bool echo) { State().echo = echo; }
-LogLevel Log::stderrThreshold() { return State().threshold; }
 void Log::SetStderrThreshold(LogLevel l) { State().threshold = l; }
 
 }  // namespace engine

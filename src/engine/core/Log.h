@@ -24,7 +24,6 @@ public:
     static int AddCallback(LogCallback callback);   // returns an id for RemoveCallback
     static void RemoveCallback(int id);
     static void SetEchoToStderr(bool echo);          // tests and benchmarks keep stderr quiet
-    static LogLevel stderrThreshold();
     static void SetStderrThreshold(LogLevel minimum);
 };
 

@@ -81,11 +81,6 @@ public:
             if (auto* t = dynamic_cast<T*>(b.get())) out.push_back(t);
         for (auto& c : children_) c->GetComponentsInChildren(out, includeInactive);
     }
-    template <class T> T* GetComponentInParent() const {
-        for (const Node* n = this; n; n = n->parent_)
-            if (auto* t = n->GetComponent<T>()) return t;
-        return nullptr;
-    }
     const std::vector<std::unique_ptr<Behaviour>>& behaviours() const { return behaviours_; }
     void RemoveComponent(Behaviour* b);   // immediate; World::Destroy(behaviour) defers it
 
@@ -127,8 +122,6 @@ private:
     void Attach(std::unique_ptr<Behaviour> b);
     void JoinWorld(World* w);
     void InvalidateTransform();
-    void PropagateActivation(bool nowActive);
-
     std::string name_;
     std::string tag_ = "Untagged";
     bool activeSelf_ = true;

@@ -50,11 +50,4 @@ glm::vec3 Random::InsideUnitSphere() {
     }
 }
 
-glm::vec2 Random::InsideUnitCircle() {
-    for (;;) {
-        glm::vec2 p{Range(-1.f, 1.f), Range(-1.f, 1.f)};
-        if (glm::dot(p, p) <= 1.f) return p;
-    }
-}
-
 }  // namespace engine

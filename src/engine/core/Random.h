@@ -14,7 +14,6 @@ public:
     static float Range(float minInclusive, float maxInclusive);
     static float Value();                                      // [0, 1]
     static glm::vec3 InsideUnitSphere();                       // uniform in the ball of radius 1
-    static glm::vec2 InsideUnitCircle();
     static std::uint32_t NextU32();
 };
 

@@ -41,7 +41,6 @@ SpritePtr Resources::LoadSprite(const std::string& path) {
     return it == Sprites().end() ? nullptr : it->second;
 }
 
-std::vector<std::string> Resources::TemplatePaths() { return Keys(Templates()); }
 std::vector<std::string> Resources::SpritePaths() { return Keys(Sprites()); }
 
 void Resources::Clear() {

@@ -38,7 +38,6 @@ public:
     static void RegisterSprite(const std::string& path, SpritePtr s);
     static TemplatePtr LoadTemplate(const std::string& path);   // nullptr if absent
     static SpritePtr LoadSprite(const std::string& path);       // nullptr if absent
-    static std::vector<std::string> TemplatePaths();
     static std::vector<std::string> SpritePaths();
     static void Clear();
 };

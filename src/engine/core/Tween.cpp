@@ -59,7 +59,6 @@ bool Tween::Advance(float dt) {
     const float run = elapsed_ - delay_;
     const float t = duration_ <= 0.f ? 1.f : std::min(1.f, run / duration_);
     if (apply_) apply_(Evaluate(ease_, t));
-    if (onUpdate_) onUpdate_();
     if (t < 1.f) return false;
     complete_ = true;
     overflow_ = std::max(0.f, run - duration_);

@@ -31,9 +31,7 @@ public:
     Tween& SetDelay(float seconds) { delay_ = seconds; return *this; }
     Tween& SetEase(Ease e) { ease_ = e; return *this; }
     Tween& OnComplete(std::function<void()> f) { onComplete_ = std::move(f); return *this; }
-    Tween& OnUpdate(std::function<void()> f) { onUpdate_ = std::move(f); return *this; }
     void Kill() { killed_ = true; }                 // stops without the completion callback
-    bool isComplete() const { return complete_; }
     bool isAlive() const { return !killed_ && !complete_; }
     float duration() const { return duration_; }
     float delay() const { return delay_; }
@@ -60,7 +58,6 @@ protected:
     std::function<void()> begin_;
     std::function<void(float)> apply_;
     std::function<void()> onComplete_;
-    std::function<void()> onUpdate_;
     friend class Sequence;
     friend class TweenManager;
 };
@@ -76,7 +73,6 @@ public:
     Sequence& AppendInterval(float seconds);
     Sequence& AppendCallback(std::function<void()> f);
     Sequence& SetAutoKill(bool autoKill) { autoKill_ = autoKill; return *this; }
-    bool isIdle() const { return steps_.empty(); }
     bool Advance(float dt) override;
 
 private:

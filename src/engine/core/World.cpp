@@ -311,23 +311,6 @@ Node* World::Find(std::string_view path) const {
     return nullptr;
 }
 
-namespace {
-void CollectTagged(const Node& n, std::string_view tag, std::vector<Node*>& out) {
-    if (!n.activeSelf()) return;
-    if (n.CompareTag(tag)) out.push_back(const_cast<Node*>(&n));
-    for (auto& c : n.children()) CollectTagged(*c, tag, out);
-}
-}  // namespace
-
-Node* World::FindWithTag(std::string_view tag) const {
-    std::vector<Node*> all;
-    FindAllWithTag(tag, all);
-    return all.empty() ? nullptr : all.front();
-}
-
-void World::FindAllWithTag(std::string_view tag, std::vector<Node*>& out) const {
-    for (auto& r : roots_) CollectTagged(*r, tag, out);
-}
 
 // --- routines -------------------------------------------------------------------
 

@@ -84,8 +84,6 @@ public:
     void DestroyImmediate(Node* node);                         // outside a frame only; inside one it logs an error and defers
     const std::vector<std::unique_ptr<Node>>& roots() const { return roots_; }
     Node* Find(std::string_view path) const;                  // "root/child/…" from the top level
-    Node* FindWithTag(std::string_view tag) const;            // first active node with the tag
-    void FindAllWithTag(std::string_view tag, std::vector<Node*>& out) const;
 
     // --- time -----------------------------------------------------------------
     double time() const { return time_; }                     // seconds since the world began
@@ -93,7 +91,6 @@ public:
     float fixedDeltaTime() const { return kFixedDeltaTime; }
     double fixedTime() const { return fixedTime_; }
     std::uint64_t frameCount() const { return frame_; }
-    bool inFixedStep() const { return inFixedStep_; }
     // A stopped world still takes input, updates and draws, but its time stands:
     // no fixed steps, waits and tweens hold, deltaTime() is 0 (the game's pause).
     void SetTimeStopped(bool stopped) { timeStopped_ = stopped; }

@@ -35,7 +35,6 @@ public:
 
     Node* currentSelected() const { return selected_.get(); }
     void SetSelected(Node* node);           // deselects the previous node first
-    bool IsPointerPressed(int pointerId) const { return pointers_.count(pointerId) != 0; }
 
     void DispatchInput(World& world) override;
 

@@ -43,7 +43,6 @@ public:
     void BeginFrame(World& world) override;
     void Draw(World& world) override;
     void PaintCanvases(World& world);              // once a frame, from inside the pass
-    bool runsPass() const { return !external_; }
 
     // A label that understands the size and colour tags of rich text, and
     // makes sure its glyphs are baked.

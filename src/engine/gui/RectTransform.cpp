@@ -71,8 +71,6 @@ void RectTransform::SetAnchoredPosition3D(const glm::vec3& p) {
     node().SetLocalPosition({local.x, local.y, p.z});
 }
 
-void RectTransform::SetAnchorMin(const glm::vec2& a) { SetAnchors(a, anchorMax_); }
-void RectTransform::SetAnchorMax(const glm::vec2& a) { SetAnchors(anchorMin_, a); }
 
 void RectTransform::SetAnchors(const glm::vec2& min, const glm::vec2& max) {
     glm::vec2 keep = anchoredPosition();

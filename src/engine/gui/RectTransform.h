@@ -36,9 +36,7 @@ public:
     glm::vec2 sizeDelta() const { return sizeDelta_; }
     glm::vec2 anchoredPosition() const;              // pivot relative to the anchor reference point
     glm::vec3 anchoredPosition3D() const;            // with the local z
-    void SetAnchorMin(const glm::vec2& a);           // these keep the anchored position
-    void SetAnchorMax(const glm::vec2& a);
-    void SetAnchors(const glm::vec2& min, const glm::vec2& max);
+    void SetAnchors(const glm::vec2& min, const glm::vec2& max);   // keeps the anchored position
     void SetPivot(const glm::vec2& p);
     void SetSizeDelta(const glm::vec2& s);
     void SetAnchoredPosition(const glm::vec2& p);

@@ -14,8 +14,6 @@ public:
     using Listener = std::function<void(Args...)>;
 
     void AddListener(Listener f) { listeners_.push_back(std::move(f)); }
-    void RemoveAllListeners() { listeners_.clear(); }
-    size_t listenerCount() const { return listeners_.size(); }
     void Invoke(Args... args) const {
         auto copy = listeners_;
         for (auto& f : copy) f(args...);

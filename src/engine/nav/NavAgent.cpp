@@ -24,12 +24,6 @@ bool NavAgent::SetDestination(const glm::vec3& target) {
     return Plan();
 }
 
-void NavAgent::ResetPath() {
-    hasDestination_ = false;
-    hasPath_ = false;
-    path_ = NavPath{};
-    remaining_ = kInfinity;
-}
 
 bool NavAgent::Warp(const glm::vec3& position) {
     node().SetPosition(position);

@@ -36,7 +36,6 @@ public:
     const NavPath& path() const { return path_; }
     bool isOnNavMesh() const { return onMesh_; }       // the node was within reach of the mesh at the last plan
     bool Warp(const glm::vec3& position);              // moves the node there at rest; false when off the mesh
-    void ResetPath();                                  // forgets the destination
     glm::vec3 velocity() const { return velocity_; }   // what the agent asked for at the last step
 
 protected:

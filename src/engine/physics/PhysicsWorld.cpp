@@ -303,7 +303,6 @@ struct PhysicsWorld::Impl {
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     SameBodyFilter filter;
     std::uint64_t nextId = 1;
-    std::uint64_t steps = 0;
     std::vector<RigidBody*> bodies;     // enabled, by id
     std::vector<Collider*> owned;       // colliders with objects of their own, by id
     std::vector<Handle<Collider>> dirty;
@@ -753,14 +752,7 @@ PhysicsWorld::~PhysicsWorld() {
 
 glm::vec3 PhysicsWorld::gravity() const { return ToGlm(impl_->world.getGravity()); }
 
-void PhysicsWorld::SetGravity(const glm::vec3& g) {
-    impl_->world.setGravity(ToBt(g));
-    for (RigidBody* b : impl_->bodies) b->RefreshAfterAdd();
-}
-
-std::uint64_t PhysicsWorld::stepCount() const { return impl_->steps; }
 size_t PhysicsWorld::touchingPairCount() const { return impl_->pairs.size(); }
-btDiscreteDynamicsWorld& PhysicsWorld::bullet() { return impl_->world; }
 std::uint64_t PhysicsWorld::NextId() { return impl_->nextId++; }
 
 void PhysicsWorld::FixedStep(World&, float dt) {
@@ -768,7 +760,6 @@ void PhysicsWorld::FixedStep(World&, float dt) {
     impl_->triggerTouches.clear();
     // Exactly one step of our own fixed length: no hidden accumulator.
     impl_->world.stepSimulation(dt, 0);
-    ++impl_->steps;
     impl_->WriteBack();
     impl_->Diff();
     impl_->Dispatch();

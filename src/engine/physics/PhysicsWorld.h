@@ -36,15 +36,12 @@ public:
     PhysicsWorld();
     ~PhysicsWorld() override;
 
-    glm::vec3 gravity() const;
-    void SetGravity(const glm::vec3& g);      // default (0, -9.81, 0)
-    std::uint64_t stepCount() const;
+    glm::vec3 gravity() const;                 // (0, -9.81, 0)
     size_t touchingPairCount() const;          // contact and trigger pairs in effect after the last step
 
     void FixedStep(World& world, float dt) override;
 
     // Engine side: the components report their lifecycle here.
-    btDiscreteDynamicsWorld& bullet();
     std::uint64_t NextId();
     void BodyEnabled(RigidBody& body);
     void BodyDisabled(RigidBody& body);

@@ -44,14 +44,6 @@ void RigidBody::SetVelocity(const glm::vec3& v) {
     state_->rb->activate();
 }
 
-glm::vec3 RigidBody::angularVelocity() const { return kinematic_ ? glm::vec3(0.f) : ToGlm(state_->rb->getAngularVelocity()); }
-
-void RigidBody::SetAngularVelocity(const glm::vec3& w) {
-    if (kinematic_) return;
-    state_->rb->setAngularVelocity(ToBt(w));
-    state_->rb->activate();
-}
-
 void RigidBody::AddImpulse(const glm::vec3& impulse) {
     if (kinematic_) return;
     state_->rb->applyCentralImpulse(ToBt(impulse));

@@ -25,8 +25,6 @@ public:
 
     glm::vec3 velocity() const;                   // zero while kinematic
     void SetVelocity(const glm::vec3& v);         // ignored while kinematic
-    glm::vec3 angularVelocity() const;            // radians per second
-    void SetAngularVelocity(const glm::vec3& w);
     void AddImpulse(const glm::vec3& impulse);    // through the centre: velocity changes by impulse / mass at once
 
     float mass() const { return mass_; }

@@ -24,7 +24,6 @@ public:
     static void Uninstall(World& world);
     ~GuiRendererGL();
 
-    size_t textureCount() const { return textures_.size(); }
 
 private:
     struct MeshBuffers;
