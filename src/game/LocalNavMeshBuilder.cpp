@@ -4,6 +4,7 @@
 
 #include "engine/core/World.h"
 #include "engine/nav/NavSystem.h"
+#include "game/ArenaNavSettings.h"
 #include "game/NavMeshSourceTag.h"
 
 void LocalNavMeshBuilder::OnEnable() {
@@ -43,14 +44,7 @@ engine::Routine LocalNavMeshBuilder::RebuildLoop() {
 
 void LocalNavMeshBuilder::UpdateNavMesh(bool asyncUpdate) {
     NavMeshSourceTag::Collect(m_Sources);
-    engine::NavMeshBuildSettings settings = engine::NavSystem::GetSettingsByID(0);
-    settings.overrideVoxelSize = true;
-    settings.voxelSize = 0.24f;
-    settings.overrideTileSize = true;
-    settings.tileSize = 8;
-    settings.agentSlope = 0.f;
-    settings.agentRadius = 0.05f;
-    settings.agentClimb = 0.f;
+    const engine::NavMeshBuildSettings settings = ArenaNavSettings();
     const engine::NavBounds box = QuantizedBounds();
     auto& nav = engine::NavSystem::Of(world());
     if (asyncUpdate) m_Operation = nav.UpdateNavMeshDataAsync(m_NavMesh, settings, m_Sources, box);

@@ -171,13 +171,20 @@ TEST(Lifecycle, DestroyImmediateInsideAFrameIsAnErrorAndWaitsForTheFrameEnd) {
     EXPECT_EQ(tw.world.Find("outside"), nullptr);
 }
 
-TEST(Lifecycle, FixedStepsCatchUpWithABoundAndFindByPathWorks) {
-    std::vector<std::string> log;   // outlives the world, which logs its teardown
+TEST(Lifecycle, FindByPathWalksFromTheTopLevelOrFromANode) {
     testing_support::TestWorld tw;
     Node* root = tw.world.CreateNode("Root");
-    root->CreateChild("Map")->CreateChild("Island")->AddComponent<Recorder>(&log);
-    EXPECT_EQ(tw.world.Find("Root/Map/Island"), root->Find("Map/Island"));
+    Node* island = root->CreateChild("Map")->CreateChild("Island");
+    EXPECT_EQ(tw.world.Find("Root/Map/Island"), island);
+    EXPECT_EQ(root->Find("Map/Island"), island);
     EXPECT_EQ(root->Find("Map/Nope"), nullptr);
+    EXPECT_EQ(tw.world.Find("Map/Island"), nullptr) << "the world's paths start at a root";
+}
+
+TEST(Lifecycle, FixedStepsCatchUpWithABound) {
+    std::vector<std::string> log;   // outlives the world, which logs its teardown
+    testing_support::TestWorld tw;
+    tw.world.CreateNode("Island")->AddComponent<Recorder>(&log);
     tw.world.Frame(0.1f);   // five fixed steps
     EXPECT_EQ(std::count(log.begin(), log.end(), "Island.FixedUpdate"), 5);
     log.clear();

@@ -9,6 +9,7 @@
 
 #include "engine/core/Mesh.h"
 #include "engine/nav/NavSystem.h"
+#include "game/ArenaNavSettings.h"
 
 namespace testing_support {
 
@@ -34,17 +35,7 @@ inline engine::MeshPtr IslandMesh(float radius, float top = 0.5f, float bottom =
     return m;
 }
 
-// Voxel 0.24, radius 0.05, flat and no climb, as the arena's builder asks.
-inline engine::NavMeshBuildSettings IslandSettings() {
-    engine::NavMeshBuildSettings s = engine::NavSystem::GetSettingsByID(0);
-    s.overrideVoxelSize = true;
-    s.voxelSize = 0.24f;
-    s.overrideTileSize = true;
-    s.tileSize = 8;
-    s.agentSlope = 0.f;
-    s.agentRadius = 0.05f;
-    s.agentClimb = 0.f;
-    return s;
-}
+// The arenas' own settings: the tests see any change to them.
+inline engine::NavMeshBuildSettings IslandSettings() { return ArenaNavSettings(); }
 
 }  // namespace testing_support
