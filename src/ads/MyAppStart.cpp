@@ -25,11 +25,20 @@ AdClient& MyAppStart::client() {
     return *client_;
 }
 
-void MyAppStart::Awake() { instance_ = this; }
+void MyAppStart::Awake() {
+    instance_ = this;
+    RoundAds::Instance = this;
+}
 
 void MyAppStart::OnDestroy() {
     // A service from an earlier world must not answer for the next one.
     if (instance_ == this) instance_ = nullptr;
+    if (RoundAds::Instance == this) RoundAds::Instance = nullptr;
+}
+
+bool MyAppStart::AdCardShowing() const {
+    const LocalAdClient* local = world().GetSystem<LocalAdClient>();
+    return local && (local->isShowing() || local->isVideoShowing());
 }
 
 void MyAppStart::Start() {

@@ -5,22 +5,24 @@
 // one; its handlers only write a log line. Rewarded videos are kept loaded
 // (at start and after each one closes) and shown on request; the request's
 // reward runs once, only for a video watched to the end. Pause and resume of
-// the app reach the client.
+// the app reach the client. The round reaches it only as its RoundAds.
 #include <functional>
 #include <string>
 
 #include "ads/AdClient.h"
 #include "engine/core/Behaviour.h"
+#include "game/RoundAds.h"
 
-class MyAppStart : public engine::Behaviour {
+class MyAppStart : public engine::Behaviour, public RoundAds {
 public:
     static MyAppStart* const& Instance;            // the one ad service, set at creation
     static const std::string appKey;               // from the build setting SD_AD_APP_KEY
     static const std::string INTERSTITIAL_INSTANCE_ID;
     static const char* const kLogTag;              // begins every line this service writes
 
-    void LoadInterstitialButtonClicked();          // returns at once; the outcome is only logged
-    void ShowInterstitialButtonClicked();          // shows the interstitial if one is ready, else logs that it is not
+    void LoadInterstitialButtonClicked() override;   // returns at once; the outcome is only logged
+    void ShowInterstitialButtonClicked() override;   // shows the interstitial if one is ready, else logs that it is not
+    bool AdCardShowing() const override;             // the world's local client shows a card
     // Shows a rewarded video if one is ready (true) and runs onReward once if
     // it is watched to the end; false, with a new load requested, when none is.
     bool ShowRewardedVideoButtonClicked(std::function<void()> onReward);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "ads/MyAppStart.h"
 #include "data/CarInfoItem.h"
 #include "data/CarLevelItem.h"
 #include "data/CarUnlockItem.h"
@@ -17,7 +16,8 @@
 #include "game/CarsController.h"
 #include "game/GameConfig.h"
 #include "game/PlayerCar.h"
-#include "ui/UIManager.h"
+#include "game/RoundAds.h"
+#include "game/RoundScreens.h"
 
 GameManager* GameManager::Instance = nullptr;
 
@@ -39,17 +39,17 @@ void GameManager::Start() {
 
 engine::Routine GameManager::GameLoop() {
     co_await RoundWaiting();
-    if (MyAppStart::Instance) MyAppStart::Instance->LoadInterstitialButtonClicked();
+    if (RoundAds::Instance) RoundAds::Instance->LoadInterstitialButtonClicked();
     co_await RoundReadying();
     co_await RoundPlaying();
     co_await RoundEnding();
     co_await RoundResult();
-    if (MyAppStart::Instance) MyAppStart::Instance->ShowInterstitialButtonClicked();
+    if (RoundAds::Instance) RoundAds::Instance->ShowInterstitialButtonClicked();
     loopRoutine = StartRoutine(GameLoop());
 }
 
 engine::Routine GameManager::RoundWaiting() {
-    UIManager* ui = UIManager::Instance;
+    RoundScreens* ui = RoundScreens::Instance;
     ui->hasContinue = false;
     ui->hasReady = false;
     timeUp = false;
@@ -61,7 +61,7 @@ engine::Routine GameManager::RoundWaiting() {
         }
     }
     UpdateGameState(GameStateWaiting);
-    co_await engine::Until([] { return UIManager::Instance->hasReady; });
+    co_await engine::Until([] { return RoundScreens::Instance->hasReady; });
 }
 
 engine::Routine GameManager::RoundReadying() {
@@ -115,7 +115,7 @@ engine::Routine GameManager::RoundEnding() {
 engine::Routine GameManager::RoundResult() {
     if (engine::Node* cam = victoryCm.get()) cam->SetActive(false);
     UpdateGameState(GameStateResult);
-    co_await engine::Until([] { return UIManager::Instance->hasContinue; });
+    co_await engine::Until([] { return RoundScreens::Instance->hasContinue; });
 }
 
 // Saved with the round's result, before the result screen shows it, so a
@@ -130,7 +130,7 @@ void GameManager::UpdateGameState(GameState state) {
     gameState = state;
     if (paused && !CanPause()) PauseRound(false);   // a debug reload, say
     if (state == GameStateWaiting) CreateScene();
-    UIManager::Instance->UpdateGameState(state);
+    RoundScreens::Instance->UpdateGameState(state);
 }
 
 void GameManager::DebugReload() {

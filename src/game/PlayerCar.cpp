@@ -20,8 +20,8 @@
 #include "game/CarsController.h"
 #include "game/GameConfig.h"
 #include "game/GameManager.h"
+#include "game/RoundScreens.h"
 #include "game/Util.h"
-#include "ui/UIManager.h"
 
 namespace {
 float TanComplement(float degrees) { return std::tan(glm::radians(90.f - degrees)); }
@@ -248,7 +248,7 @@ void PlayerCar::DelayRevive() {
     // shake still dying away from the fall would move where the car lands.
     shake = CameraShake();
     shakeApplied = glm::vec3(0.f);
-    if (UIManager::Instance) UIManager::Instance->ShowReviveTime();
+    if (RoundScreens::Instance) RoundScreens::Instance->ShowReviveTime();
     const glm::vec3 v = RandomRevivePosition();
     revivePosition = v;
     if (engine::Node* cam = cameraNode()) {

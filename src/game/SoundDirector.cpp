@@ -1,11 +1,11 @@
 #include "game/SoundDirector.h"
 
-#include "ads/LocalAdClient.h"
 #include "data/SaveManager.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "game/GameManager.h"
+#include "game/RoundAds.h"
 
 const char* SoundDirector::TuneFor(GameState state) {
     switch (state) {
@@ -33,9 +33,8 @@ void SoundDirector::Update() {
     stateSeen = true;
     lastState = state;
 
-    const LocalAdClient* ads = world().GetSystem<LocalAdClient>();
-    const bool adCard = ads && (ads->isShowing() || ads->isVideoShowing());
-    audio.PlayMusic(adCard ? "" : TuneFor(state), crossfadeSeconds);
+    const RoundAds* ads = RoundAds::Instance;
+    audio.PlayMusic(ads && ads->AdCardShowing() ? "" : TuneFor(state), crossfadeSeconds);
 }
 
 // A won round goes through the victory banner; a lost one goes straight to

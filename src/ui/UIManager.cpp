@@ -14,7 +14,10 @@
 
 UIManager* UIManager::Instance = nullptr;
 
-void UIManager::Awake() { Instance = this; }
+void UIManager::Awake() {
+    Instance = this;
+    RoundScreens::Instance = this;
+}
 
 void UIManager::Update() {
     const engine::Input& in = engine::Input::Of(world());
@@ -57,6 +60,7 @@ bool UIManager::Back() {
 
 void UIManager::OnDestroy() {
     if (Instance == this) Instance = nullptr;
+    if (RoundScreens::Instance == this) RoundScreens::Instance = nullptr;
 }
 
 engine::TemplatePtr UIManager::GetScorePrefab() const {

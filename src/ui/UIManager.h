@@ -3,7 +3,7 @@
 // (kept panels stay the very same instances), opens and closes the lobby's
 // dialogs, carries the two flags with which screens end the round loop's
 // waiting steps, and forwards loading, result and alert requests to the
-// overlay.
+// overlay. The round reaches it only as its RoundScreens.
 #include <string>
 #include <vector>
 
@@ -12,10 +12,11 @@
 #include "engine/core/Node.h"
 #include "engine/core/Template.h"
 #include "game/GameTypes.h"
+#include "game/RoundScreens.h"
 
 class WaitingUI;
 
-class UIManager : public engine::Behaviour {
+class UIManager : public engine::Behaviour, public RoundScreens {
 public:
     static UIManager* Instance;   // the one screen manager, set at creation
 
@@ -32,18 +33,17 @@ public:
     engine::NodeHandle playerEventObj;
     engine::NodeHandle hud;
 
-    bool hasReady = false;      // a screen asks to start a round; the round loop clears it
-    bool hasContinue = false;   // a result screen asks to leave the result; the round loop clears it
+    // hasReady and hasContinue come with RoundScreens.
 
-    void UpdateGameState(GameState state);   // any value outside the five states does nothing
+    void UpdateGameState(GameState state) override;   // any value outside the five states does nothing
     void ToggleLoading(bool show);
     void ShowHud(HUDCategory category);
-    void ShowAlert(const std::string& content);
+    void ShowAlert(const std::string& content) override;
     void ShowArenaList();
     void CloseArenaList();
     void ShowRewardView();
     void CloseRewardView(bool doContinue);
-    void ShowReviveTime();
+    void ShowReviveTime() override;
     void TogglePickCarView();
     void DebugDestoryAllUI();
     // Escape or the phone's back: the topmost dialog closes (an alert as its
