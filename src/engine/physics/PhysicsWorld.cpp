@@ -1,3 +1,14 @@
+// The physics world. In order:
+//   pairing, transforms and convex pieces (helpers); trigger distances without
+//   contact points (ConvexDistance, TriangleTouchesBox, NearestTriangle,
+//   MeshDistance); the seam correction (SmoothSeams); the records of a pair
+//   (Side, PairKey, PairState, Touch, Report); then Impl: the library's world
+//   and our near callback (NearCallback, TestTrigger); membership, bodies and
+//   colliders joining and leaving (AddBody … Forget); what game code changed,
+//   applied before a step (ApplyChanges, SyncBody, SyncOwn); after the step,
+//   the write-back, the touches, the diff against the step before and the
+//   reports (WriteBack … Dispatch); last the PhysicsWorld calls, which forward
+//   to Impl.
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
@@ -19,6 +30,8 @@
 namespace engine {
 
 namespace {
+
+// --- helpers ---------------------------------------------------------------------
 
 // Pairing is spelled out: by default static and kinematic objects never pair,
 // which would silence a static island volume against a car's exit marker.
@@ -115,6 +128,8 @@ bool IsMesh(const btCollisionObject* o) {
     return type == SCALED_TRIANGLE_MESH_SHAPE_PROXYTYPE || type == TRIANGLE_MESH_SHAPE_PROXYTYPE ||
            type == EMPTY_SHAPE_PROXYTYPE;
 }
+
+// --- trigger distances -----------------------------------------------------------
 
 // Distance between two convex shapes, negative when they overlap. A trigger
 // needs no penetration depth, so the costly depth search is skipped.
@@ -220,6 +235,8 @@ float MeshDistance(const btCollisionObject* mesh, const btConvexShape* shape, co
     return near.best;
 }
 
+// --- seams -----------------------------------------------------------------------
+
 // A body sliding over a mesh meets the seams between its triangles; a contact
 // there gets an edge's normal and throws the body up (and drops its points for
 // a few steps). The library corrects such normals from the mesh's edge angles.
@@ -230,6 +247,8 @@ bool SmoothSeams(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, i
     btAdjustInternalEdgeContacts(cp, w1, w0, part1, index1, BT_TRIANGLE_CONVEX_DOUBLE_SIDED | BT_TRIANGLE_CONCAVE_DOUBLE_SIDED);
     return true;
 }
+
+// --- the records of a pair -------------------------------------------------------
 
 // One side of a touching pair as the reports name it.
 struct Side {
@@ -291,6 +310,7 @@ Side SideOf(const ObjectTag& t, int child) {
 }  // namespace
 
 struct PhysicsWorld::Impl {
+    // --- the world and the near callback -----------------------------------------
     struct Dispatcher : btCollisionDispatcher {
         using btCollisionDispatcher::btCollisionDispatcher;
         Impl* impl = nullptr;
@@ -381,7 +401,7 @@ struct PhysicsWorld::Impl {
         return it != pairs.end() && it->key == key ? it->triangle : -1;
     }
 
-    // --- membership ------------------------------------------------------------
+    // --- membership --------------------------------------------------------------
 
     RigidBody* ResolveBody(const Collider& c) const {
         for (const Node* n = &c.node(); n; n = n->parent())

@@ -297,6 +297,14 @@ struct TransparentItem {
     const MeshRenderer* mesh = nullptr;
 };
 
+// The camera as the transparent pass needs it: depth along its view, and its
+// right and up in the world for quads that face it.
+struct Eye {
+    glm::mat4 view;
+    glm::vec3 right, up;
+    float Depth(const glm::vec3& p) const { return (view * glm::vec4(p, 1.f)).z; }
+};
+
 constexpr int kMaxQuads = 16384;
 constexpr int kSdfSpread = 6;   // texels of distance on each side of a glyph's edge
 
@@ -373,7 +381,14 @@ struct Renderer::Impl {
     glm::mat4 ShadowPass(World& world, Renderer& r);
     void DrawCamera(World& world, Camera& cam, const glm::mat4& lightViewProj, bool hasShadow);
     void DrawMesh(const MeshRenderer& r, const glm::mat4& viewProj, const glm::mat4& lightViewProj);
+    void DrawOpaque(World& world, const glm::mat4& viewProj, const glm::mat4& lightViewProj, bool hasShadow);
+    void DrawSeas(World& world, Camera& cam, const glm::mat4& viewProj, const glm::mat4& lightViewProj, bool hasShadow);
+    void DrawTransparent(World& world, const glm::mat4& viewProj, const glm::mat4& lightViewProj, bool hasShadow);
     void CollectTransparent(World& world, Camera& cam, const glm::mat4& view);
+    void CollectParticles(const Eye& eye);
+    void CollectTexts(const Eye& eye);
+    void CollectSprites(const Eye& eye);
+    void CollectTransparentMeshes(const Eye& eye);
     void AddQuad(const glm::vec3& centre, const glm::vec3& right, const glm::vec3& up, const glm::vec2& uv0, const glm::vec2& uv1, const glm::vec4& color);
     void AddQuadCorners(const glm::vec3 c[4], const glm::vec2& uv0, const glm::vec2& uv1, const glm::vec4& color);
     void Sweep();
@@ -786,14 +801,22 @@ void Renderer::Impl::AddQuad(const glm::vec3& centre, const glm::vec3& right, co
     AddQuadCorners(c, uv0, uv1, color);
 }
 
+// Transparent things are gathered one kind at a time into quads and items,
+// then sorted far to near across kinds.
 void Renderer::Impl::CollectTransparent(World&, Camera& cam, const glm::mat4& view) {
-    RenderScene& scene = *current;
     quads.clear();
     items.clear();
     const glm::quat camRot = cam.node().rotation();
-    const glm::vec3 camRight = camRot * glm::vec3(1.f, 0.f, 0.f), camUp = camRot * glm::vec3(0.f, 1.f, 0.f);
-    auto depthOf = [&](const glm::vec3& p) { return (view * glm::vec4(p, 1.f)).z; };
+    const Eye eye{view, camRot * glm::vec3(1.f, 0.f, 0.f), camRot * glm::vec3(0.f, 1.f, 0.f)};
+    CollectParticles(eye);
+    CollectTexts(eye);
+    CollectSprites(eye);
+    CollectTransparentMeshes(eye);
+    std::sort(items.begin(), items.end(), [](const TransparentItem& a, const TransparentItem& b) { return a.depth > b.depth; });
+}
 
+void Renderer::Impl::CollectParticles(const Eye& eye) {
+    RenderScene& scene = *current;
     for (const ParticleEmitter* e : scene.emitters()) {
         const auto& ps = e->particles();
         if (ps.empty() || Doomed(*e)) continue;
@@ -802,7 +825,7 @@ void Renderer::Impl::CollectTransparent(World&, Camera& cam, const glm::mat4& vi
         keys.clear();
         for (size_t i = 0; i < ps.size(); ++i) {
             order.push_back(int(i));
-            keys.push_back(depthOf(ps[i].position));
+            keys.push_back(eye.Depth(ps[i].position));
         }
         std::sort(order.begin(), order.end(), [&](int a, int b) { return keys[size_t(a)] > keys[size_t(b)]; });
         TransparentItem item;
@@ -813,13 +836,16 @@ void Renderer::Impl::CollectTransparent(World&, Camera& cam, const glm::mat4& vi
             const Particle& p = ps[size_t(i)];
             const float half = e->SizeOf(p) * 0.5f;
             const float a = glm::radians(p.rotation), c = std::cos(a), s = std::sin(a);
-            AddQuad(p.position, (camRight * c + camUp * s) * half, (camUp * c - camRight * s) * half, {0.f, 0.f}, {1.f, 1.f}, e->ColorOf(p));
+            AddQuad(p.position, (eye.right * c + eye.up * s) * half, (eye.up * c - eye.right * s) * half, {0.f, 0.f}, {1.f, 1.f}, e->ColorOf(p));
         }
         item.quadCount = int(quads.size() / 4) - item.firstQuad;
         stats.particles += item.quadCount;
         if (item.quadCount > 0) items.push_back(item);
     }
+}
 
+void Renderer::Impl::CollectTexts(const Eye& eye) {
+    RenderScene& scene = *current;
     FontAtlas& atlas = FontAtlas::Shared();
     for (const TextMesh3D* t : scene.texts()) {
         if (t->text.empty() || Doomed(*t)) continue;
@@ -835,7 +861,7 @@ void Renderer::Impl::CollectTransparent(World&, Camera& cam, const glm::mat4& vi
         item.firstQuad = int(quads.size() / 4);
         item.mode = kText;
         item.texture = fontTexture;
-        item.depth = depthOf(t->node().position());
+        item.depth = eye.Depth(t->node().position());
         item.outlineColor = t->outlineColor;
         item.outline = t->outlineColor.a > 0.f ? glm::clamp(t->outlineWidth * em / (2.f * float(kSdfSpread)), 0.f, 0.45f) : 0.f;
         for (const auto& g : glyphs) {
@@ -850,7 +876,10 @@ void Renderer::Impl::CollectTransparent(World&, Camera& cam, const glm::mat4& vi
         stats.glyphs += item.quadCount;
         if (item.quadCount > 0) items.push_back(item);
     }
+}
 
+void Renderer::Impl::CollectSprites(const Eye& eye) {
+    RenderScene& scene = *current;
     for (const SpriteRenderer* s : scene.sprites()) {
         if (Doomed(*s)) continue;
         const glm::vec2 half = s->worldSize() * 0.5f;
@@ -859,11 +888,11 @@ void Renderer::Impl::CollectTransparent(World&, Camera& cam, const glm::mat4& vi
         item.firstQuad = int(quads.size() / 4);
         item.mode = kPicture;
         item.texture = TextureFor(s->sprite);
-        item.depth = depthOf(n.position());
+        item.depth = eye.Depth(n.position());
         item.depthTest = s->depthTest;
         if (s->facing == SpriteRenderer::Facing::Camera) {
             const glm::vec3 scale = n.lossyScale();
-            AddQuad(n.position(), camRight * half.x * scale.x, camUp * half.y * scale.y, {0.f, 0.f}, {1.f, 1.f}, s->color);
+            AddQuad(n.position(), eye.right * half.x * scale.x, eye.up * half.y * scale.y, {0.f, 0.f}, {1.f, 1.f}, s->color);
         } else {
             const glm::mat4& m = n.localToWorld();
             const glm::vec3 c[4] = {glm::vec3(m * glm::vec4(-half.x, -half.y, 0.f, 1.f)), glm::vec3(m * glm::vec4(half.x, -half.y, 0.f, 1.f)),
@@ -873,7 +902,10 @@ void Renderer::Impl::CollectTransparent(World&, Camera& cam, const glm::mat4& vi
         item.quadCount = 1;
         items.push_back(item);
     }
+}
 
+void Renderer::Impl::CollectTransparentMeshes(const Eye& eye) {
+    RenderScene& scene = *current;
     for (const MeshRenderer* r : scene.meshes()) {
         if (!r->transparent() || Doomed(*r)) continue;
         GpuMesh* g = Upload(r->mesh());
@@ -881,12 +913,13 @@ void Renderer::Impl::CollectTransparent(World&, Camera& cam, const glm::mat4& vi
         TransparentItem item;
         item.kind = TransparentItem::Mesh;
         item.mesh = r;
-        item.depth = depthOf(glm::vec3(r->node().localToWorld() * glm::vec4(g->boundsCentre, 1.f)));
+        item.depth = eye.Depth(glm::vec3(r->node().localToWorld() * glm::vec4(g->boundsCentre, 1.f)));
         items.push_back(item);
     }
-    std::sort(items.begin(), items.end(), [](const TransparentItem& a, const TransparentItem& b) { return a.depth > b.depth; });
 }
 
+// One camera's picture: opaque meshes, then the sea over them, then
+// everything see-through far to near.
 void Renderer::Impl::DrawCamera(World& world, Camera& cam, const glm::mat4& lightViewProj, bool hasShadow) {
     const ScreenRect px = cam.PixelRect();
     const ScreenRect vp = Screen::viewport();   // the game's part of the window
@@ -906,9 +939,15 @@ void Renderer::Impl::DrawCamera(World& world, Camera& cam, const glm::mat4& ligh
     }
     const glm::mat4 view = cam.ViewMatrix();
     const glm::mat4 viewProj = cam.ProjectionMatrix(px.aspect()) * view;
-    RenderScene& scene = *current;
 
-    // Opaque meshes.
+    DrawOpaque(world, viewProj, lightViewProj, hasShadow);
+    DrawSeas(world, cam, viewProj, lightViewProj, hasShadow);
+    CollectTransparent(world, cam, view);
+    DrawTransparent(world, viewProj, lightViewProj, hasShadow);
+}
+
+void Renderer::Impl::DrawOpaque(World& world, const glm::mat4& viewProj, const glm::mat4& lightViewProj, bool hasShadow) {
+    RenderScene& scene = *current;
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
@@ -919,40 +958,43 @@ void Renderer::Impl::DrawCamera(World& world, Camera& cam, const glm::mat4& ligh
     for (const MeshRenderer* r : scene.meshes())
         if (!r->transparent() && !Doomed(*r)) DrawMesh(*r, viewProj, lightViewProj);
     glFrontFace(GL_CW);
+}
 
-    // The sea.
-    if (!scene.seas().empty()) {
-        glUseProgram(sea.id);
-        SetLighting(sea, world, lightViewProj, hasShadow);
-        glDisable(GL_CULL_FACE);
-        for (const SeaSurface* s : scene.seas()) {
-            if (Doomed(*s)) continue;
-            EnsureSea(*s);
-            glm::vec4 waves[SeaSurface::kWaveCount];
-            float amplitude = 0.f;
-            for (int i = 0; i < SeaSurface::kWaveCount; ++i) {
-                const SeaSurface::Wave wv = s->wave(i);
-                waves[i] = {wv.direction.x, wv.direction.y, 6.2831853f / std::max(wv.length, 1e-3f), wv.amplitude};
-                amplitude += wv.amplitude;
-            }
-            glUniformMatrix4fv(sea["uModel"], 1, GL_FALSE, glm::value_ptr(s->node().localToWorld()));
-            glUniformMatrix4fv(sea["uViewProj"], 1, GL_FALSE, glm::value_ptr(viewProj));
-            glUniform4fv(sea["uWaves"], SeaSurface::kWaveCount, glm::value_ptr(waves[0]));
-            glUniform1f(sea["uPhase"], s->waveSpeed * float(world.time()));
-            glUniform1f(sea["uAmplitude"], amplitude);
-            glUniform4fv(sea["uDeep"], 1, glm::value_ptr(s->deepColor));
-            glUniform4fv(sea["uCrest"], 1, glm::value_ptr(s->crestColor));
-            const glm::vec3 eye = cam.node().position();
-            glUniform3fv(sea["uEye"], 1, glm::value_ptr(eye));
-            glBindVertexArray(seaVao);
-            glDrawElements(GL_TRIANGLES, seaIndexCount, GL_UNSIGNED_INT, nullptr);
-            ++stats.drawCalls;
-            stats.triangles += seaIndexCount / 3;
+void Renderer::Impl::DrawSeas(World& world, Camera& cam, const glm::mat4& viewProj, const glm::mat4& lightViewProj, bool hasShadow) {
+    RenderScene& scene = *current;
+    if (scene.seas().empty()) return;
+    glUseProgram(sea.id);
+    SetLighting(sea, world, lightViewProj, hasShadow);
+    glDisable(GL_CULL_FACE);
+    for (const SeaSurface* s : scene.seas()) {
+        if (Doomed(*s)) continue;
+        EnsureSea(*s);
+        glm::vec4 waves[SeaSurface::kWaveCount];
+        float amplitude = 0.f;
+        for (int i = 0; i < SeaSurface::kWaveCount; ++i) {
+            const SeaSurface::Wave wv = s->wave(i);
+            waves[i] = {wv.direction.x, wv.direction.y, 6.2831853f / std::max(wv.length, 1e-3f), wv.amplitude};
+            amplitude += wv.amplitude;
         }
+        glUniformMatrix4fv(sea["uModel"], 1, GL_FALSE, glm::value_ptr(s->node().localToWorld()));
+        glUniformMatrix4fv(sea["uViewProj"], 1, GL_FALSE, glm::value_ptr(viewProj));
+        glUniform4fv(sea["uWaves"], SeaSurface::kWaveCount, glm::value_ptr(waves[0]));
+        glUniform1f(sea["uPhase"], s->waveSpeed * float(world.time()));
+        glUniform1f(sea["uAmplitude"], amplitude);
+        glUniform4fv(sea["uDeep"], 1, glm::value_ptr(s->deepColor));
+        glUniform4fv(sea["uCrest"], 1, glm::value_ptr(s->crestColor));
+        const glm::vec3 eye = cam.node().position();
+        glUniform3fv(sea["uEye"], 1, glm::value_ptr(eye));
+        glBindVertexArray(seaVao);
+        glDrawElements(GL_TRIANGLES, seaIndexCount, GL_UNSIGNED_INT, nullptr);
+        ++stats.drawCalls;
+        stats.triangles += seaIndexCount / 3;
     }
+}
 
-    // Everything see-through, far to near, without writing depth.
-    CollectTransparent(world, cam, view);
+// Far to near and blended, without writing depth: see-through things that
+// cross each other all show.
+void Renderer::Impl::DrawTransparent(World& world, const glm::mat4& viewProj, const glm::mat4& lightViewProj, bool hasShadow) {
     if (items.empty()) return;
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -961,15 +1003,15 @@ void Renderer::Impl::DrawCamera(World& world, Camera& cam, const glm::mat4& ligh
     glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(sizeof(QuadVertex) * 4 * kMaxQuads), nullptr, GL_DYNAMIC_DRAW);   // orphaned: no wait on last frame's draws
     glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(quads.size() * sizeof(QuadVertex)), quads.data());
-    GLuint current = 0;   // 0 none, else the program in use
+    GLuint program = 0;   // 0 none, else the program in use
     for (const TransparentItem& it : items) {
         if (it.depthTest) glEnable(GL_DEPTH_TEST);
         else glDisable(GL_DEPTH_TEST);
         if (it.kind == TransparentItem::Mesh) {
-            if (current != mesh.id) {
+            if (program != mesh.id) {
                 glUseProgram(mesh.id);
                 SetLighting(mesh, world, lightViewProj, hasShadow);
-                current = mesh.id;
+                program = mesh.id;
             }
             glEnable(GL_CULL_FACE);
             DrawMesh(*it.mesh, viewProj, lightViewProj);
@@ -977,12 +1019,12 @@ void Renderer::Impl::DrawCamera(World& world, Camera& cam, const glm::mat4& ligh
             glDisable(GL_CULL_FACE);
             continue;
         }
-        if (current != quad.id) {
+        if (program != quad.id) {
             glUseProgram(quad.id);
             glUniformMatrix4fv(quad["uViewProj"], 1, GL_FALSE, glm::value_ptr(viewProj));
             glUniform1i(quad["uTex"], 0);
             glBindVertexArray(quadVao);
-            current = quad.id;
+            program = quad.id;
         }
         glUniform1i(quad["uMode"], int(it.mode));
         glUniform4fv(quad["uOutlineColor"], 1, glm::value_ptr(it.outlineColor));
