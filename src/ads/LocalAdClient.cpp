@@ -9,6 +9,7 @@
 #include "engine/gui/Canvas.h"
 #include "engine/gui/EventSystem.h"
 #include "engine/gui/Image.h"
+#include "engine/gui/PanelKit.h"
 #include "engine/gui/RectTransform.h"
 #include "engine/gui/Text.h"
 
@@ -200,27 +201,9 @@ void LocalAdClient::Fail(AdEvent<const AdError&>& event, int code, std::string d
 namespace {
 using namespace engine;
 
-Node* Element(Node& parent, const char* name, glm::vec2 size, glm::vec2 position) {
-    Node* n = parent.CreateChild(name);
-    RectTransform& r = Rect(*n);
-    r.SetSizeDelta(size);
-    r.SetAnchoredPosition(position);
-    return n;
-}
-
-Text* Label(Node& parent, const char* name, const std::string& text, int size, glm::vec2 box, glm::vec2 at,
-            glm::vec4 color) {
-    auto* t = Element(parent, name, box, at)->AddComponent<Text>();
-    t->text = text;
-    t->fontSize = size;
-    t->alignment = TextAnchor::MiddleCenter;
-    t->color = color;
-    return t;
-}
-
 // A tinted copy of the white disc; drawn only, never pressed.
 Node* DiscOf(Node& parent, const char* name, glm::vec2 size, glm::vec2 at, glm::vec4 color) {
-    Node* n = Element(parent, name, size, at);
+    Node* n = kit::Place(parent, name, kit::kCentre, at, size);
     auto* img = n->AddComponent<Image>();
     img->sprite = Disc();
     img->color = color;
@@ -248,30 +231,29 @@ Node* Island(Node& body, glm::vec2 at) {
 }
 
 Node* CloseMark(Node& card, const char* name, std::function<void()> close) {
-    Node* mark = Element(card, name, {96.f, 96.f}, {270.f, 500.f});
+    Node* mark = kit::Place(card, name, kit::kCentre, {270.f, 500.f}, {96.f, 96.f});
     mark->AddComponent<Image>()->color = {0.95f, 0.3f, 0.3f, 1.f};
     mark->AddComponent<Button>()->onClick.AddListener(std::move(close));
-    Label(*mark, "X", "X", 56, {96.f, 96.f}, {0.f, 0.f}, {1.f, 1.f, 1.f, 1.f});
+    kit::TextBox(*mark, "X", "X", 56, {96.f, 96.f}, {0.f, 0.f}, kit::kWhite);
     return mark;
 }
 
-constexpr glm::vec4 kWhiteText{1.f, 1.f, 1.f, 1.f};
 constexpr glm::vec4 kTitleYellow{1.f, 0.93f, 0.2f, 1.f};
 }  // namespace
 
 void LocalAdClient::OpenCard() {
     Node* card = NewCard(world_, kCardName);
-    Node* body = Element(*card, kCardBodyName, {600.f, 880.f}, {0.f, -20.f});
+    Node* body = kit::Place(*card, kCardBodyName, kit::kCentre, {0.f, -20.f}, {600.f, 880.f});
     body->AddComponent<Image>()->color = {0.13f, 0.55f, 0.86f, 1.f};
     body->AddComponent<Button>()->onClick.AddListener([this] { ClickCard(); });
     Node* sand = Island(*body, {0.f, 40.f});
     DiscOf(*sand, "CarA", {56.f, 56.f}, {-90.f, 30.f}, {0.95f, 0.3f, 0.3f, 1.f});
     DiscOf(*sand, "CarB", {56.f, 56.f}, {70.f, 60.f}, {1.f, 0.8f, 0.1f, 1.f});
     DiscOf(*sand, "CarC", {56.f, 56.f}, {20.f, -40.f}, {0.6f, 0.35f, 0.95f, 1.f});
-    Label(*body, "Title", "ARENA MODE", 72, {560.f, 110.f}, {0.f, 330.f}, kTitleYellow);
-    Label(*body, "Pitch", "60 seconds. Lives to spare.\nTop the knock-out board!", 36, {540.f, 130.f}, {0.f, -190.f},
-          kWhiteText);
-    Label(*body, "Hint", "Tap ARENA in the lobby to play", 28, {540.f, 60.f}, {0.f, -330.f}, {0.85f, 0.95f, 1.f, 1.f});
+    kit::TextBox(*body, "Title", "ARENA MODE", 72, {560.f, 110.f}, {0.f, 330.f}, kTitleYellow);
+    kit::TextBox(*body, "Pitch", "60 seconds. Lives to spare.\nTop the knock-out board!", 36, {540.f, 130.f}, {0.f, -190.f},
+           kit::kWhite)->wrap = true;
+    kit::TextBox(*body, "Hint", "Tap ARENA in the lobby to play", 28, {540.f, 60.f}, {0.f, -330.f}, {0.85f, 0.95f, 1.f, 1.f});
     CloseMark(*card, kCloseControlName, [this] { Close(); });
 
     EventSystem::Of(world_);   // the close control must be pressable even in a scene without other UI
@@ -283,14 +265,14 @@ void LocalAdClient::OpenCard() {
 // runs; the close mark stays hidden until it has run out.
 void LocalAdClient::OpenVideoCard() {
     Node* card = NewCard(world_, kVideoCardName);
-    Node* body = Element(*card, "HouseVideoBody", {600.f, 880.f}, {0.f, -20.f});
+    Node* body = kit::Place(*card, "HouseVideoBody", kit::kCentre, {0.f, -20.f}, {600.f, 880.f});
     body->AddComponent<Image>()->color = {0.1f, 0.42f, 0.74f, 1.f};
     Node* sand = Island(*body, {0.f, 60.f});
     DiscOf(*sand, "Chaser", {56.f, 56.f}, {0.f, 0.f}, {0.95f, 0.3f, 0.3f, 1.f});
     DiscOf(*sand, "Runner", {56.f, 56.f}, {0.f, 0.f}, {1.f, 0.8f, 0.1f, 1.f});
-    Label(*body, "Title", "SPLASH DERBY", 72, {560.f, 110.f}, {0.f, 330.f}, kTitleYellow);
-    Label(*body, "Pitch", "Bump them all into the sea!", 36, {540.f, 80.f}, {0.f, -170.f}, kWhiteText);
-    Label(*body, kVideoCountdownName, "", 40, {540.f, 70.f}, {0.f, -300.f}, kWhiteText);
+    kit::TextBox(*body, "Title", "SPLASH DERBY", 72, {560.f, 110.f}, {0.f, 330.f}, kTitleYellow);
+    kit::TextBox(*body, "Pitch", "Bump them all into the sea!", 36, {540.f, 80.f}, {0.f, -170.f}, kit::kWhite)->wrap = true;
+    kit::TextBox(*body, kVideoCountdownName, "", 40, {540.f, 70.f}, {0.f, -300.f}, kit::kWhite);
     CloseMark(*card, kVideoCloseControlName, [this] { CloseVideo(); })->SetActive(false);
 
     EventSystem::Of(world_);

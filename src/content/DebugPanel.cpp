@@ -12,6 +12,7 @@
 #include "engine/gui/Canvas.h"
 #include "engine/gui/Image.h"
 #include "engine/gui/InputField.h"
+#include "engine/gui/PanelKit.h"
 #include "engine/gui/RectTransform.h"
 #include "engine/gui/Text.h"
 #include "ui/DebugGMUI.h"
@@ -19,53 +20,40 @@
 namespace content {
 namespace {
 using engine::Node;
+using namespace engine::kit;
 
 const glm::vec4 kPanelColour{0.08f, 0.1f, 0.16f, 0.94f};
 const glm::vec4 kFieldColour{0.95f, 0.95f, 0.97f, 1.f};
 const glm::vec4 kButtonColour{0.2f, 0.55f, 0.9f, 1.f};
 const glm::vec4 kDangerColour{0.85f, 0.25f, 0.25f, 1.f};
-const glm::vec4 kInkColour{0.1f, 0.1f, 0.12f, 1.f};
-const glm::vec4 kWhite{1.f, 1.f, 1.f, 1.f};
 
 constexpr float kItemsWidth = 660.f;
 constexpr float kRowHeight = 76.f;
 constexpr float kRowGap = 18.f;
 
-Node* Element(Node& parent, const std::string& name, glm::vec2 size, glm::vec2 position) {
-    Node* n = parent.CreateChild(name);
-    engine::RectTransform& r = engine::Rect(*n);
-    r.SetSizeDelta(size);
-    r.SetAnchoredPosition(position);
-    return n;
-}
-
-engine::Text* Label(Node& parent, const std::string& name, const std::string& text, int size, glm::vec2 box,
-                    glm::vec2 at, glm::vec4 colour, engine::TextAnchor align = engine::TextAnchor::MiddleCenter) {
-    auto* t = Element(parent, name, box, at)->AddComponent<engine::Text>();
-    t->text = text;
-    t->fontSize = size;
-    t->alignment = align;
-    t->color = colour;
+// The messages and tips are of any length: they wrap.
+engine::Text* Wrapping(engine::Text* t) {
+    t->wrap = true;
     return t;
 }
 
 Node* ActionButton(Node& parent, const std::string& action, const std::string& caption, glm::vec2 size, glm::vec2 at,
                    glm::vec4 colour, std::function<void()> onClick) {
-    Node* n = Element(parent, action, size, at);
+    Node* n = Place(parent, action, kCentre, at, size);
     n->AddComponent<engine::Image>()->color = colour;
     n->AddComponent<engine::Button>()->onClick.AddListener(std::move(onClick));
-    Label(*n, "Text", caption, 30, size, {0.f, 0.f}, kWhite);
+    Caption(*n, caption, 30, kWhite, false);
     return n;
 }
 
 Node* Field(Node& parent, const std::string& name, const std::string& hint, glm::vec2 size, glm::vec2 at) {
-    Node* n = Element(parent, name, size, at);
+    Node* n = Place(parent, name, kCentre, at, size);
     n->AddComponent<engine::Image>()->color = kFieldColour;
     auto* field = n->AddComponent<engine::InputField>();
     const glm::vec2 inner{size.x - 24.f, size.y};
-    field->textComponent = Label(*n, "Text", "", 32, inner, {0.f, 0.f}, kInkColour, engine::TextAnchor::MiddleLeft);
-    field->placeholder = Label(*n, "Placeholder", hint, 28, inner, {0.f, 0.f}, {0.5f, 0.5f, 0.55f, 1.f},
-                               engine::TextAnchor::MiddleLeft);
+    field->textComponent = Wrapping(TextBox(*n, "Text", "", 32, inner, {0.f, 0.f}, kInk, engine::TextAnchor::MiddleLeft));
+    field->placeholder = Wrapping(TextBox(*n, "Placeholder", hint, 28, inner, {0.f, 0.f}, {0.5f, 0.5f, 0.55f, 1.f},
+                                          engine::TextAnchor::MiddleLeft));
     return n;
 }
 
@@ -100,25 +88,26 @@ void Build(Node& root) {
     t.SetAnchoredPosition({12.f, 12.f});
     toggle->Find("Text")->GetComponent<engine::Text>()->color = {1.f, 1.f, 1.f, 0.45f};
 
-    Node* message = Element(root, "messageObj", {620.f, 72.f}, {0.f, 0.f});
+    Node* message = Place(root, "messageObj", kCentre, {0.f, 0.f}, {620.f, 72.f});
     engine::RectTransform& m = engine::Rect(*message);
     m.SetAnchors({0.f, 0.f}, {0.f, 0.f});
     m.SetPivot({0.f, 0.f});
     m.SetAnchoredPosition({86.f, 8.f});
     message->AddComponent<engine::Image>()->color = {0.3f, 0.05f, 0.05f, 0.85f};
-    Label(*message, "Text", "", 26, {600.f, 72.f}, {0.f, 0.f}, kWhite);
+    Wrapping(TextBox(*message, "Text", "", 26, {600.f, 72.f}, {0.f, 0.f}, kWhite));
     message->GetComponent<engine::Image>()->raycastTarget = false;
     message->SetActive(false);
     panel->messageObj = message;
 
     const float height = 6 * kRowHeight + 5 * kRowGap + 60.f;
-    Node* items = Element(root, "itemsObj", {kItemsWidth, height}, {0.f, 0.f});
+    Node* items = Place(root, "itemsObj", kCentre, {0.f, 0.f}, {kItemsWidth, height});
     items->AddComponent<engine::Image>()->color = kPanelColour;
     panel->itemsObj = items;
 
     float y = height * 0.5f - 30.f - kRowHeight * 0.5f;
     auto next = [&y] { y -= kRowHeight + kRowGap; };
-    panel->levelTipObj = &Label(*items, "levelTipObj", "", 32, {kItemsWidth - 40.f, kRowHeight}, {0.f, y}, kWhite)->node();
+    panel->levelTipObj =
+        &Wrapping(TextBox(*items, "levelTipObj", "", 32, {kItemsWidth - 40.f, kRowHeight}, {0.f, y}, kWhite))->node();
     next();
     InputRow(*items, *panel, panel->levelObj, "levelObj", "arena", "LevelChangeAction", "Set arena", y,
              &DebugGMUI::LevelChangeAction);

@@ -6,16 +6,11 @@
 
 #include <string>
 
+#include "content/PanelParts.h"
 #include "content/PixelCanvas.h"
-#include "engine/core/Handle.h"
 #include "engine/core/Node.h"
 #include "engine/core/Resources.h"
-#include "engine/gui/Button.h"
-#include "engine/gui/Canvas.h"
-#include "engine/gui/Image.h"
-#include "engine/gui/Outline.h"
-#include "engine/gui/RectTransform.h"
-#include "engine/gui/Text.h"
+#include "engine/gui/PanelKit.h"
 #include "engine/gui/RectMask.h"
 #include "engine/gui/UIModelView.h"
 #include "ui/PickCarUI.h"
@@ -29,71 +24,19 @@ using engine::TextAnchor;
 using glm::vec2;
 using glm::vec4;
 
-constexpr vec4 kWhite{1.f, 1.f, 1.f, 1.f};
-constexpr vec4 kInk{0.16f, 0.2f, 0.33f, 1.f};
-constexpr vec4 kDim{0.05f, 0.08f, 0.18f, 0.6f};
-constexpr vec4 kOutline{0.08f, 0.12f, 0.3f, 0.85f};
+using namespace engine::kit;
+
 constexpr vec4 kTitle{1.f, 0.8f, 0.15f, 1.f};
 
 const char* const kStage = "UI/Garage/stage";
 const char* const kCard = "UI/Garage/card";
-const char* const kPill = "UI/Panel/pill";
-const char* const kRound = "UI/Panel/btn_round";
+using panels::kPill;
+using panels::kRound;
 
 // The unlock control's text and icon sit at a height of 22 above these
 // anchors, which puts them on the middle of the button's raised face.
 constexpr float kUnlockHeight = 150.f;
 constexpr float kUnlockRow = 0.5f - 22.f / kUnlockHeight;
-
-Node* Place(Node& parent, const std::string& name, vec2 anchor, vec2 offset, vec2 size) {
-    Node* n = parent.CreateChild(name);
-    auto& rt = engine::Rect(*n);
-    rt.SetAnchors(anchor, anchor);
-    rt.SetSizeDelta(size);
-    rt.SetAnchoredPosition(offset);
-    return n;
-}
-
-engine::Image* Img(Node& n, const char* sprite, vec4 colour = kWhite) {
-    auto* image = n.AddComponent<engine::Image>();
-    image->sprite = sprite ? engine::Resources::LoadSprite(sprite) : nullptr;
-    image->color = colour;
-    return image;
-}
-
-engine::Text* Label(Node& n, const std::string& text, int size, vec4 colour, bool outline, bool wrap = false) {
-    auto* t = n.AddComponent<engine::Text>();
-    t->text = text;
-    t->fontSize = size;
-    t->color = colour;
-    t->alignment = TextAnchor::MiddleCenter;
-    t->wrap = wrap;
-    if (outline) {
-        auto* o = n.AddComponent<engine::Outline>();
-        o->effectColor = kOutline;
-        o->effectDistance = {2.f, -2.f};
-    }
-    return t;
-}
-
-template <class T>
-engine::Button* Control(Node& parent, const std::string& name, vec2 anchor, vec2 offset, vec2 size, const char* sprite,
-                        const std::string& caption, int fontSize, T* target, void (T::*action)()) {
-    Node* n = Place(parent, name, anchor, offset, size);
-    Img(*n, sprite);
-    if (!caption.empty()) {
-        Node* text = n->CreateChild("Text");
-        engine::Rect(*text).SetStretch();
-        Label(*text, caption, fontSize, kInk, false);
-    }
-    auto* button = n->AddComponent<engine::Button>();
-    button->clickSound = "Sound/Click";
-    engine::Handle<T> h(target);
-    button->onClick.AddListener([h, action] {
-        if (T* t = h.get()) (t->*action)();
-    });
-    return button;
-}
 
 // Images stretch without slicing, so each is drawn at the aspect it is shown at.
 void CardSprite(PixelCanvas& c) {
@@ -111,9 +54,7 @@ void StageSprite(PixelCanvas& c) {
 }
 
 void BuildGarage(Node& root, UIManager& manager) {
-    auto* canvas = root.AddComponent<engine::Canvas>();
-    canvas->sortingOrder = 4;
-    engine::Rect(root);
+    CanvasRoot(root, 4);
     Img(root, nullptr, kDim);   // the garage's own surface: a press here closes it
     auto* ui = root.AddComponent<PickCarUI>();
 
@@ -121,15 +62,15 @@ void BuildGarage(Node& root, UIManager& manager) {
     Img(*card, kCard);
 
     Node* title = Place(*card, "title", {0.5f, 1.f}, {0.f, -80.f}, {440.f, 100.f});
-    Label(*title, "GARAGE", 68, kTitle, true);
-    Control(*card, "TogglePickCarView", {1.f, 1.f}, {-80.f, -80.f}, {110.f, 110.f}, kRound, "X", 56, &manager,
-            &UIManager::TogglePickCarView);
+    Label(*title, "GARAGE", 68, kTitle);
+    OnClick(Btn(*card, "TogglePickCarView", {1.f, 1.f}, {-80.f, -80.f}, {110.f, 110.f}, kRound, "X", 56, kInk, false),
+            &manager, &UIManager::TogglePickCarView);
 
     Node* coinBox = Place(*card, "coinBox", {0.5f, 1.f}, {0.f, -190.f}, {280.f, 96.f});
     Img(*coinBox, kPill);
     Img(*Place(*coinBox, "coinIcon", {0.f, 0.5f}, {50.f, 0.f}, {72.f, 72.f}), "UI/Common/jinbi");
     Node* coin = Place(*coinBox, "playerCoinObj", {0.f, 0.5f}, {184.f, 0.f}, {180.f, 80.f});
-    Label(*coin, "0", 46, kWhite, true)->alignment = TextAnchor::MiddleLeft;
+    Label(*coin, "0", 46, kWhite, TextAnchor::MiddleLeft);
 
     // The carousel's stage; the models stand in front of it.
     Node* stage = Place(*card, "carStage", {0.5f, 0.5f}, {0.f, 100.f}, {590.f, 400.f});
@@ -138,19 +79,21 @@ void BuildGarage(Node& root, UIManager& manager) {
     Node* content = Place(*stage, "carContentObj", {0.5f, 0.5f}, {0.f, 0.f}, {590.f, 400.f});
     content->AddComponent<engine::UIModelView>();
 
-    Control(*card, "leftBtnObj", {0.f, 0.5f}, {100.f, -20.f}, {120.f, 120.f}, kRound, "<", 64, ui, &PickCarUI::LeftAction);
-    Control(*card, "rightBtnObj", {1.f, 0.5f}, {-100.f, -20.f}, {120.f, 120.f}, kRound, ">", 64, ui,
+    OnClick(Btn(*card, "leftBtnObj", {0.f, 0.5f}, {100.f, -20.f}, {120.f, 120.f}, kRound, "<", 64, kInk, false), ui,
+            &PickCarUI::LeftAction);
+    OnClick(Btn(*card, "rightBtnObj", {1.f, 0.5f}, {-100.f, -20.f}, {120.f, 120.f}, kRound, ">", 64, kInk, false), ui,
             &PickCarUI::RightAction);
 
     Node* detail = Place(*card, "detailObj", {0.5f, 0.5f}, {0.f, -200.f}, {600.f, 120.f});
-    Label(*detail, "", 40, kInk, false, true);
+    Label(*detail, "", 40, kInk, TextAnchor::MiddleCenter, false)->wrap = true;
 
-    engine::Button* unlock = Control(*card, "unlockObj", {0.5f, 0.f}, {0.f, 170.f}, {460.f, kUnlockHeight},
-                                     "UI/Common/common_btn_nor", "", 0, ui, &PickCarUI::UnlockAction);
+    engine::Button* unlock = OnClick(Btn(*card, "unlockObj", {0.5f, 0.f}, {0.f, 170.f}, {460.f, kUnlockHeight},
+                                         "UI/Common/common_btn_nor", ""),
+                                     ui, &PickCarUI::UnlockAction);
     Node* icon = Place(unlock->node(), "unlockIconObj", {0.5f, kUnlockRow}, {-125.f, 22.f}, {76.f, 76.f});
     Img(*icon, "UI/Common/jinbi")->preserveAspect = true;
     Node* text = Place(unlock->node(), "unlockTextObj", {0.5f, kUnlockRow}, {20.f, 22.f}, {300.f, 100.f});
-    Label(*text, "", 52, kWhite, true);
+    Label(*text, "", 52);
 
     ui->carContentObj = content;
     ui->unlockObj = &unlock->node();
