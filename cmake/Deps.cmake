@@ -25,11 +25,10 @@ find_package(nlohmann_json 3 REQUIRED)
 add_library(sd_json INTERFACE)
 target_link_libraries(sd_json INTERFACE nlohmann_json::nlohmann_json)
 
-# Window, input, drawing and the immediate-mode windows: only the windowed
+# Window, input, drawing and sound devices: only the windowed
 # build's libraries link these.
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
-pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
 add_library(sd_sdl2 INTERFACE)
 target_link_libraries(sd_sdl2 INTERFACE PkgConfig::SDL2)
 add_library(sd_epoxy INTERFACE)
@@ -37,8 +36,6 @@ target_link_libraries(sd_epoxy INTERFACE PkgConfig::EPOXY)
 pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
 add_library(sd_sdl2_mixer INTERFACE)
 target_link_libraries(sd_sdl2_mixer INTERFACE PkgConfig::SDL2_MIXER)
-add_library(sd_imgui INTERFACE)
-target_link_libraries(sd_imgui INTERFACE PkgConfig::IMGUI)
 
 # PNG writing for screenshots (libstb ships the compiled implementation).
 find_path(STB_INCLUDE_DIR stb/stb_image_write.h REQUIRED)
@@ -47,11 +44,9 @@ add_library(sd_stb INTERFACE)
 target_include_directories(sd_stb SYSTEM INTERFACE ${STB_INCLUDE_DIR}/stb)
 target_link_libraries(sd_stb INTERFACE ${STB_LIBRARY})
 
-# The immediate-mode core alone (font atlas, draw lists, layout): the headless
-# libraries use it without pulling in the window or GL that sd_imgui's
-# pkg-config flags bring.
-find_library(IMGUI_LIBRARY imgui REQUIRED)
-find_path(IMGUI_INCLUDE_DIR imgui.h PATH_SUFFIXES imgui REQUIRED)
-add_library(sd_imgui_core INTERFACE)
-target_include_directories(sd_imgui_core SYSTEM INTERFACE ${IMGUI_INCLUDE_DIR})
-target_link_libraries(sd_imgui_core INTERFACE ${IMGUI_LIBRARY} ${STB_LIBRARY})
+# The immediate-mode library (font atlas, draw lists, layout, windows), headless
+# and windowed alike: its GL and SDL back ends are objects of the same static
+# library, linked only into a program that calls them.
+pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
+add_library(sd_imgui INTERFACE)
+target_link_libraries(sd_imgui INTERFACE PkgConfig::IMGUI)
