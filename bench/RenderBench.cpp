@@ -29,11 +29,11 @@
 #include "engine/render/MeshFactory.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEmitter.h"
-#include "engine/render/Renderer.h"
-#include "engine/render/Screenshot.h"
+#include "engine/render/gl/Renderer.h"
+#include "engine/render/gl/Screenshot.h"
 #include "engine/render/SeaSurface.h"
 #include "engine/render/TextMesh3D.h"
-#include "engine/render/Window.h"
+#include "engine/render/gl/Window.h"
 
 namespace {
 using namespace engine;

@@ -43,9 +43,9 @@ namespace engine { class Window; }
 #include "engine/gui/Font.h"
 #include "engine/gui/gl/GuiRendererGL.h"
 #include "engine/render/FontAtlas.h"
-#include "engine/render/Renderer.h"
-#include "engine/render/Screenshot.h"
-#include "engine/render/Window.h"
+#include "engine/render/gl/Renderer.h"
+#include "engine/render/gl/Screenshot.h"
+#include "engine/render/gl/Window.h"
 #endif
 
 namespace {

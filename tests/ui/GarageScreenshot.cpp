@@ -18,9 +18,9 @@
 #include "engine/core/WorldRunner.h"
 #include "engine/gui/Finger.h"
 #include "engine/gui/gl/GuiRendererGL.h"
-#include "engine/render/Renderer.h"
-#include "engine/render/Screenshot.h"
-#include "engine/render/Window.h"
+#include "engine/render/gl/Renderer.h"
+#include "engine/render/gl/Screenshot.h"
+#include "engine/render/gl/Window.h"
 #include "support/TestWorld.h"
 
 int main(int argc, char** argv) {

@@ -14,7 +14,7 @@
 #include "engine/core/WorldRunner.h"
 #include "engine/gui/gl/GuiRendererGL.h"
 #include "engine/render/Screen.h"
-#include "engine/render/Screenshot.h"
+#include "engine/render/gl/Screenshot.h"
 #include "support/TestWorld.h"
 
 namespace ui_test {

@@ -24,9 +24,9 @@
 #include "engine/core/WorldRunner.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Lights.h"
-#include "engine/render/Renderer.h"
-#include "engine/render/Screenshot.h"
-#include "engine/render/Window.h"
+#include "engine/render/gl/Renderer.h"
+#include "engine/render/gl/Screenshot.h"
+#include "engine/render/gl/Window.h"
 
 namespace {
 

@@ -22,9 +22,9 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshFactory.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/Renderer.h"
+#include "engine/render/gl/Renderer.h"
 #include "engine/render/Screen.h"
-#include "engine/render/Window.h"
+#include "engine/render/gl/Window.h"
 #include "support/TestWorld.h"
 
 using namespace engine;

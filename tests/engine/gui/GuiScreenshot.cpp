@@ -27,9 +27,9 @@
 #include "engine/render/MeshFactory.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/gui/gl/GuiRendererGL.h"
-#include "engine/render/Renderer.h"
+#include "engine/render/gl/Renderer.h"
 #include "engine/render/Screen.h"
-#include "engine/render/Window.h"
+#include "engine/render/gl/Window.h"
 
 using namespace engine;
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/render/Window.h"
+#include "engine/render/gl/Window.h"
 
 namespace testing_support {
 

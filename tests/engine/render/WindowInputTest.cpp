@@ -12,7 +12,7 @@
 #include "engine/core/Application.h"
 #include "engine/render/Input.h"
 #include "engine/render/Screen.h"
-#include "engine/render/Window.h"
+#include "engine/render/gl/Window.h"
 #include "support/TestWorld.h"
 
 using namespace engine;

@@ -1,6 +1,6 @@
 // Index: shaders · GPU objects · distance-field font · frame (shadows, opaque,
 // sea, transparent).
-#include "engine/render/Renderer.h"
+#include "engine/render/gl/Renderer.h"
 
 #include <epoxy/gl.h>
 #include <imgui.h>
@@ -25,7 +25,7 @@
 #include "engine/render/SeaSurface.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh3D.h"
-#include "engine/render/Window.h"
+#include "engine/render/gl/Window.h"
 
 namespace engine {
 namespace {

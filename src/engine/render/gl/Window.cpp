@@ -1,4 +1,4 @@
-#include "engine/render/Window.h"
+#include "engine/render/gl/Window.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>
