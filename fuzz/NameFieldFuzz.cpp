@@ -13,7 +13,7 @@
 #include "engine/gui/InputField.h"
 #include "engine/gui/RectTransform.h"
 #include "engine/gui/Text.h"
-#include "engine/render/Input.h"
+#include "engine/input/Input.h"
 
 namespace {
 

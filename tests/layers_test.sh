@@ -5,7 +5,7 @@
 # library that the program links anyway.
 set -euo pipefail
 src="$1"
-order=(engine/core engine/audio engine/physics engine/nav engine/render engine/gui data game ads ui scenery content app)
+order=(engine/core engine/input engine/audio engine/physics engine/nav engine/render engine/gui data game ads ui scenery content app)
 # rank FOLDER: sets r to the folder's place in the order (a subfolder takes its parent's), or none.
 rank() {
     local i

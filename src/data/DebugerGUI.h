@@ -14,8 +14,8 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Log.h"
-#include "engine/render/Input.h"
-#include "engine/render/Screen.h"
+#include "engine/input/Input.h"
+#include "engine/input/Screen.h"
 
 class DebugerGUI : public engine::Behaviour {
 public:

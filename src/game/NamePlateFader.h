@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
-#include "engine/render/Screen.h"
+#include "engine/input/Screen.h"
 
 class NamePlateFader : public engine::Behaviour {
 public:

@@ -5,7 +5,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
 #include "game/GameManager.h"
-#include "engine/render/Input.h"
+#include "engine/input/Input.h"
 #include "ui/ArenaListUI.h"
 #include "ui/HUDUI.h"
 #include "ui/RewardADUI.h"

@@ -7,8 +7,8 @@
 #include "engine/core/Log.h"
 #include "engine/gui/Finger.h"
 #include "engine/gui/ImGuiBridge.h"
-#include "engine/render/Input.h"
-#include "engine/render/Screen.h"
+#include "engine/input/Input.h"
+#include "engine/input/Screen.h"
 #include "support/TestWorld.h"
 
 namespace {

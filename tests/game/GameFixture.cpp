@@ -26,8 +26,8 @@
 #include "game/NavMeshSourceTag.h"
 #include "game/PlayerCar.h"
 #include "game/PlayerEvent.h"
-#include "engine/render/Input.h"
-#include "engine/render/Screen.h"
+#include "engine/input/Input.h"
+#include "engine/input/Screen.h"
 #include "ui/UIManager.h"
 
 namespace game_test {

@@ -21,7 +21,7 @@
 #include "engine/gui/EventSystem.h"
 #include "engine/gui/Finger.h"
 #include "engine/gui/ImGuiBridge.h"
-#include "engine/render/Input.h"
+#include "engine/input/Input.h"
 #include "game/GameManager.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "engine/gui/RectTransform.h"
 #include "engine/gui/gl/GuiRendererGL.h"
 #include "engine/render/gl/Renderer.h"
-#include "engine/render/Screen.h"
+#include "engine/input/Screen.h"
 #include "engine/render/gl/Window.h"
 #include "engine/core/Mesh.h"
 #include "engine/render/Camera.h"

@@ -13,7 +13,7 @@
 #include "engine/core/World.h"
 #include "engine/core/WorldRunner.h"
 #include "engine/gui/gl/GuiRendererGL.h"
-#include "engine/render/Screen.h"
+#include "engine/input/Screen.h"
 #include "engine/render/gl/Screenshot.h"
 #include "support/TestWorld.h"
 

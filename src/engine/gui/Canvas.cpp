@@ -11,7 +11,7 @@
 #include "engine/gui/GridLayoutGroup.h"
 #include "engine/gui/ImGuiBridge.h"
 #include "engine/gui/RectTransform.h"
-#include "engine/render/Screen.h"
+#include "engine/input/Screen.h"
 
 namespace engine {
 

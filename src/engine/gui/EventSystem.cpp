@@ -7,7 +7,7 @@
 #include "engine/gui/Graphic.h"
 #include "engine/gui/ImGuiBridge.h"
 #include "engine/gui/InputField.h"
-#include "engine/render/Input.h"
+#include "engine/input/Input.h"
 
 namespace engine {
 

@@ -10,7 +10,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/render/Input.h"
+#include "engine/input/Input.h"
 
 namespace engine {
 

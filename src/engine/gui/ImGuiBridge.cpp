@@ -8,8 +8,8 @@
 
 #include "engine/gui/Font.h"
 #include "engine/gui/Text.h"
-#include "engine/render/Input.h"
-#include "engine/render/Screen.h"
+#include "engine/input/Input.h"
+#include "engine/input/Screen.h"
 
 namespace engine {
 

@@ -10,7 +10,7 @@
 #include "engine/gui/RectTransform.h"
 #include "engine/gui/Text.h"
 #include "engine/render/FontAtlas.h"
-#include "engine/render/Input.h"
+#include "engine/input/Input.h"
 
 namespace engine {
 

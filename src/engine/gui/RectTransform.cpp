@@ -5,7 +5,7 @@
 
 #include "engine/core/Node.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Screen.h"
+#include "engine/input/Screen.h"
 
 namespace engine {
 

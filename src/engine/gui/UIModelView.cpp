@@ -5,7 +5,7 @@
 #include "engine/core/Node.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderScene.h"
-#include "engine/render/Screen.h"
+#include "engine/input/Screen.h"
 
 namespace engine {
 

@@ -19,7 +19,7 @@
 #include "engine/gui/Text.h"
 #include "engine/gui/TextLayout.h"
 #include "engine/gui/UIModelView.h"
-#include "engine/render/Screen.h"
+#include "engine/input/Screen.h"
 
 namespace engine {
 

@@ -8,7 +8,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Behaviour.h"
-#include "engine/render/Screen.h"
+#include "engine/input/Screen.h"
 
 namespace engine {
 

@@ -23,7 +23,7 @@
 #include "engine/render/MeshFactory.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/gl/Renderer.h"
-#include "engine/render/Screen.h"
+#include "engine/input/Screen.h"
 #include "engine/render/gl/Window.h"
 #include "support/TestWorld.h"
 

@@ -18,7 +18,7 @@
 #include "engine/gui/GridLayoutGroup.h"
 #include "engine/gui/Image.h"
 #include "engine/gui/InputField.h"
-#include "engine/render/Input.h"
+#include "engine/input/Input.h"
 #include "engine/gui/ImGuiBridge.h"
 #include "engine/gui/Outline.h"
 #include "engine/gui/RectTransform.h"
@@ -28,7 +28,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/gui/gl/GuiRendererGL.h"
 #include "engine/render/gl/Renderer.h"
-#include "engine/render/Screen.h"
+#include "engine/input/Screen.h"
 #include "engine/render/gl/Window.h"
 
 using namespace engine;

@@ -3,7 +3,7 @@
 #include "support/TestWorld.h"
 #include "UITestSupport.h"
 #include "engine/gui/GridLayoutGroup.h"
-#include "engine/render/Screen.h"
+#include "engine/input/Screen.h"
 
 using namespace engine;
 using gui_test::MakeCanvas;

@@ -13,7 +13,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/gl/Renderer.h"
-#include "engine/render/Screen.h"
+#include "engine/input/Screen.h"
 #include "engine/render/gl/Screenshot.h"
 #include "engine/render/SeaSurface.h"
 #include "engine/render/SpriteRenderer.h"

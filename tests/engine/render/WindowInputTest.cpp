@@ -10,8 +10,8 @@
 
 #include "VirtualDisplay.h"
 #include "engine/core/Application.h"
-#include "engine/render/Input.h"
-#include "engine/render/Screen.h"
+#include "engine/input/Input.h"
+#include "engine/input/Screen.h"
 #include "engine/render/gl/Window.h"
 #include "support/TestWorld.h"
 

@@ -10,7 +10,7 @@
 #include "engine/gui/ImGuiBridge.h"
 #include "engine/gui/UIModelView.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/Screen.h"
+#include "engine/input/Screen.h"
 
 #include <glm/gtc/type_ptr.hpp>
 

@@ -9,8 +9,8 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/render/Input.h"
-#include "engine/render/Screen.h"
+#include "engine/input/Input.h"
+#include "engine/input/Screen.h"
 
 namespace engine {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/render/Input.h"
+#include "engine/input/Input.h"
 #include "support/TestWorld.h"
 
 using namespace engine;

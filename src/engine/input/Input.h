@@ -13,7 +13,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/World.h"
-#include "engine/render/Screen.h"
+#include "engine/input/Screen.h"
 
 namespace engine {
 
