@@ -7,7 +7,7 @@
 
 #include <glm/glm.hpp>
 
-#include "content/PixelCanvas.h"
+#include "content/Sprites.h"
 
 namespace content {
 

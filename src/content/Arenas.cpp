@@ -9,7 +9,7 @@
 
 #include <glm/gtc/constants.hpp>
 
-#include "content/MeshBuilder.h"
+#include "engine/render/MeshBuilder.h"
 #include "content/Props.h"
 #include "content/Visuals.h"
 #include "data/CarInfoItem.h"
@@ -32,6 +32,9 @@
 #include "scenery/SharkController.h"
 
 namespace content {
+using engine::MeshBuilder;
+using engine::Colour;
+
 namespace {
 
 constexpr float kPi = glm::pi<float>();

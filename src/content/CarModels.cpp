@@ -9,12 +9,15 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "content/MeshBuilder.h"
+#include "engine/render/MeshBuilder.h"
 #include "content/Visuals.h"
 #include "engine/core/Node.h"
 #include "engine/core/Resources.h"
 
 namespace content {
+using engine::MeshBuilder;
+using engine::Colour;
+
 namespace {
 
 enum class Shape { Bubble, Boxy, Wedge, Tall, Flat, Round };

@@ -4,7 +4,7 @@
 
 #include "content/GameAttachments.h"
 #include "content/Effects.h"
-#include "content/MeshBuilder.h"
+#include "engine/render/MeshBuilder.h"
 #include "content/Props.h"
 #include "content/Visuals.h"
 #include "engine/core/Node.h"
@@ -18,6 +18,9 @@
 #include "engine/render/TextMesh3D.h"
 
 namespace content {
+using engine::Colour;
+using engine::MeshBuilder;
+
 namespace {
 
 // What every car node has: tag, start scale, and a body that only the game

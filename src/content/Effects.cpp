@@ -4,7 +4,7 @@
 
 #include <glm/gtc/constants.hpp>
 
-#include "content/MeshBuilder.h"
+#include "engine/render/MeshBuilder.h"
 #include "content/Visuals.h"
 #include "engine/core/Node.h"
 #include "engine/core/Resources.h"
@@ -12,6 +12,9 @@
 #include "engine/render/ParticleEmitter.h"
 
 namespace content {
+using engine::MeshBuilder;
+using engine::Colour;
+
 namespace {
 
 engine::MeshPtr ReviveRangeMesh() {

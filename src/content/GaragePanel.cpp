@@ -7,7 +7,7 @@
 #include <string>
 
 #include "content/PanelParts.h"
-#include "content/PixelCanvas.h"
+#include "content/Sprites.h"
 #include "engine/core/Node.h"
 #include "engine/core/Resources.h"
 #include "engine/gui/PanelKit.h"
@@ -17,6 +17,7 @@
 #include "ui/UIManager.h"
 
 namespace content {
+
 namespace {
 
 using engine::Node;

@@ -4,7 +4,7 @@
 #include <functional>
 #include <utility>
 
-#include "content/PixelCanvas.h"
+#include "content/Sprites.h"
 #include "engine/core/Resources.h"
 
 namespace content::panels {

@@ -4,9 +4,12 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "content/MeshBuilder.h"
+#include "engine/render/MeshBuilder.h"
 
 namespace content {
+using engine::MeshBuilder;
+using engine::Colour;
+
 
 engine::MeshPtr PalmMesh() {
     static const engine::MeshPtr mesh = [] {

@@ -3,9 +3,15 @@
 // sprites, registered at start-up and drawn at their first use.
 #include <vector>
 
-#include "content/PixelCanvas.h"
+#include "engine/render/PixelCanvas.h"
 
 namespace content {
+// The drawing tools, by the names content has always used.
+using engine::Hex;
+using engine::LazySprite;
+using engine::PixelCanvas;
+using engine::Rgba;
+using engine::StarPoints;
 
 constexpr int kFlagWidth = 96, kFlagHeight = 64;   // 3 : 2
 constexpr int kBadgeSize = 128;

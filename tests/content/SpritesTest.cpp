@@ -21,14 +21,14 @@ std::vector<int> DriverCodes() {
     return {codes.begin(), codes.end()};
 }
 
-content::Rgba Pixel(const engine::Sprite& s, float fx, float fy) {
+engine::Rgba Pixel(const engine::Sprite& s, float fx, float fy) {
     int x = int(fx * (s.width - 1) + 0.5f), y = int(fy * (s.height - 1) + 0.5f);
     const std::uint8_t* p = &s.Pixels()[(size_t(y) * s.width + x) * 4];
     return {p[0], p[1], p[2], p[3]};
 }
 
-bool Near(content::Rgba a, std::uint32_t rgb) {
-    content::Rgba b = content::Hex(rgb);
+bool Near(engine::Rgba a, std::uint32_t rgb) {
+    engine::Rgba b = engine::Hex(rgb);
     return std::abs(a.r - b.r) < 12 && std::abs(a.g - b.g) < 12 && std::abs(a.b - b.b) < 12 && a.a == 255;
 }
 
@@ -77,7 +77,7 @@ TEST_F(Sprites, FlagsShowTheirColoursWhereTheyBelong) {
     for (const Probe& p : probes) {
         auto s = engine::Resources::LoadSprite("UI/Guoqi/" + std::to_string(p.code));
         ASSERT_NE(s, nullptr);
-        content::Rgba got = Pixel(*s, p.x, p.y);
+        engine::Rgba got = Pixel(*s, p.x, p.y);
         EXPECT_TRUE(Near(got, p.rgb)) << p.code << " at (" << p.x << ", " << p.y << "): " << int(got.r) << ","
                                       << int(got.g) << "," << int(got.b);
     }
@@ -103,7 +103,7 @@ TEST_F(Sprites, EachGradeHasItsOwnBadgeShapeInItsColour) {
         const std::vector<std::uint8_t>& px = s->Pixels();
         for (size_t i = 0; i < px.size(); i += 4) {
             mask.push_back(px[i + 3] > 128);
-            content::Rgba c{px[i], px[i + 1], px[i + 2], px[i + 3]};
+            engine::Rgba c{px[i], px[i + 1], px[i + 2], px[i + 3]};
             if (Near(c, colour)) ++inColour;
         }
         EXPECT_GT(inColour, mask.size() / 10) << "too little of the grade's colour";
@@ -128,10 +128,10 @@ TEST_F(Sprites, InterfaceSpritesAreThereAndVisible) {
 // a rectangle); each must still cover exactly what testing every sample of
 // its outline gives, over an existing picture and in a translucent colour.
 TEST(PixelCanvas, ShapesCoverWhatTheirOutlineTestGivesSampleBySample) {
-    using content::PixelCanvas;
-    using content::Rgba;
+    using engine::PixelCanvas;
+    using engine::Rgba;
     const glm::vec2 lo(0.13f, 0.21f), hi(1.37f, 0.87f);
-    const std::vector<glm::vec2> star = content::StarPoints({0.7f, 0.5f}, 0.45f, 5, 0.38f, 10.f);
+    const std::vector<glm::vec2> star = engine::StarPoints({0.7f, 0.5f}, 0.45f, 5, 0.38f, 10.f);
     const std::vector<glm::vec2> bow = {{-0.2f, 0.1f}, {1.2f, 0.9f}, {1.2f, 0.1f}, {-0.2f, 0.9f}};   // crosses itself
     const auto inPolygon = [](const std::vector<glm::vec2>& pts) {
         return [&pts](glm::vec2 p) {

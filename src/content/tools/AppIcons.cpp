@@ -17,12 +17,12 @@ namespace fs = std::filesystem;
 namespace {
 
 bool WriteIcon(const fs::path& file, int size) {
-    const content::PixelCanvas icon = content::DrawAppIcon(size);
+    const engine::PixelCanvas icon = content::DrawAppIcon(size);
     std::vector<unsigned char> rgba;
     rgba.reserve(size_t(size) * size_t(size) * 4);
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
-            const content::Rgba p = icon.At(x, y);
+            const engine::Rgba p = icon.At(x, y);
             rgba.insert(rgba.end(), {p.r, p.g, p.b, p.a});
         }
     return stbi_write_png(file.c_str(), size, size, 4, rgba.data(), size * 4) != 0;

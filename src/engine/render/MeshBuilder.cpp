@@ -1,10 +1,10 @@
-#include "content/MeshBuilder.h"
+#include "engine/render/MeshBuilder.h"
 
 #include <cmath>
 
 #include <glm/gtc/constants.hpp>
 
-namespace content {
+namespace engine {
 namespace {
 constexpr float kTau = glm::two_pi<float>();
 }
@@ -220,4 +220,4 @@ void MeshBuilder::Triangle(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec4 colo
 
 engine::MeshPtr MeshBuilder::Build() const { return std::make_shared<engine::Mesh>(mesh_); }
 
-}  // namespace content
+}  // namespace engine

@@ -9,10 +9,10 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "content/PixelCanvas.h"
+#include "engine/render/PixelCanvas.h"
 #include "engine/core/Mesh.h"
 
-namespace content {
+namespace engine {
 
 glm::vec4 Colour(std::uint32_t rgb, float alpha = 1.f);
 
@@ -48,4 +48,4 @@ private:
     engine::Mesh mesh_;
 };
 
-}  // namespace content
+}  // namespace engine

@@ -1,10 +1,10 @@
-#include "content/PixelCanvas.h"
+#include "engine/render/PixelCanvas.h"
 
 #include <cstring>
 
 #include <glm/gtc/constants.hpp>
 
-namespace content {
+namespace engine {
 
 PixelCanvas::PixelCanvas(int width, int height)
     : width_(width), height_(height), rgba_(size_t(width) * size_t(height) * 4, 0) {}
@@ -198,4 +198,4 @@ engine::SpritePtr LazySprite(std::string path, int width, int height, std::funct
     return s;
 }
 
-}  // namespace content
+}  // namespace engine

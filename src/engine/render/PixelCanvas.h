@@ -20,7 +20,7 @@
 
 #include "engine/core/Resources.h"
 
-namespace content {
+namespace engine {
 
 struct Rgba {
     std::uint8_t r = 0, g = 0, b = 0, a = 255;
@@ -111,6 +111,6 @@ std::vector<glm::vec2> StarPoints(glm::vec2 centre, float outer, int points, flo
 
 // A sprite of the given size whose pixels are drawn by `draw` the first time
 // something asks for them (a window uploading it), never in a headless run.
-engine::SpritePtr LazySprite(std::string path, int width, int height, std::function<void(PixelCanvas&)> draw);
+SpritePtr LazySprite(std::string path, int width, int height, std::function<void(PixelCanvas&)> draw);
 
-}  // namespace content
+}  // namespace engine
