@@ -3,7 +3,7 @@
 // The arena screens also come with drivers' names at the lobby's limit of 16
 // characters: arenascore-long, arenaresult-long.
 // Run under Xvfb:
-//   xvfb-run -s "-screen 0 1024x1024x24" build/dev/tests/ui/screens_screenshot lobby lobby.png
+//   xvfb-run -s "-screen 0 1024x1024x24" build/test/tools/screens_screenshot lobby lobby.png
 // Without a display it says so and exits 0.
 #include <algorithm>
 #include <chrono>

@@ -1,6 +1,6 @@
 // Opens the game's window on the main scene, waits for the lobby, opens the
 // garage with a finger and writes a PNG of the carousel:
-//   xvfb-run -s "-screen 0 1024x1024x24" build/dev/tests/ui/garage_screenshot garage.png [STEPS] [COINS]
+//   xvfb-run -s "-screen 0 1024x1024x24" build/test/tools/garage_screenshot garage.png [STEPS] [COINS]
 // STEPS taps of the right arrow are made first (each followed by its slide),
 // with COINS in the balance. Without a display it says so and exits 0.
 #include <cstdio>

@@ -1,7 +1,7 @@
 // Opens the game's window with its renderer, shows the toolkit's elements (Latin and Chinese texts with
 // an outline, images, buttons, a grid, a faded group) and writes a PNG of the
 // frame: the check that drawing works, run under Xvfb:
-//   xvfb-run -s "-screen 0 1024x1024x24" build/dev/tests/engine/gui/gui_screenshot gui.png
+//   xvfb-run -s "-screen 0 1024x1024x24" build/test/tools/gui_screenshot gui.png
 // Without a display it says so and exits 0.
 #include <cstdio>
 #include <vector>

@@ -3,7 +3,7 @@
 //   panel    the debug panel's items, opened by a finger on its corner control
 //   refusal  the panel's message after an arena index it cannot use
 // Run under Xvfb:
-//   xvfb-run -s "-screen 0 1024x1024x24" build/dev/tests/ui/debug_tools_screenshot panel panel.png
+//   xvfb-run -s "-screen 0 1024x1024x24" build/test/tools/debug_tools_screenshot panel panel.png
 // Without a display it says so and exits 0.
 #include <cstdio>
 #include <string>

@@ -1,7 +1,7 @@
 // Opens a window, shows the local client's house ad card (or, with "video",
 // its house video, optionally a number of seconds in) and writes a PNG of
 // the frame: the check that the card draws, run under Xvfb:
-//   xvfb-run -a -s "-screen 0 720x1280x24" build/test/tests/ads/house_ad_screenshot card.png [video [SECONDS]]
+//   xvfb-run -a -s "-screen 0 720x1280x24" build/test/tools/house_ad_screenshot card.png [video [SECONDS]]
 // Without a display it says so and exits 0.
 #include <cstdio>
 #include <cstdlib>
