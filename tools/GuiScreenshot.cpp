@@ -21,6 +21,7 @@
 #include "engine/input/Input.h"
 #include "engine/gui/ImGuiBridge.h"
 #include "engine/gui/Outline.h"
+#include "engine/gui/PanelKit.h"
 #include "engine/gui/RectTransform.h"
 #include "engine/gui/Text.h"
 #include "engine/gui/UIModelView.h"
@@ -34,24 +35,6 @@
 using namespace engine;
 
 namespace {
-
-Node* Element(Node& parent, const char* name, glm::vec2 size, glm::vec2 pos, glm::vec2 anchor = {0.5f, 0.5f}) {
-    Node* n = parent.CreateChild(name);
-    RectTransform& rt = Rect(*n);
-    rt.SetAnchors(anchor, anchor);
-    rt.SetSizeDelta(size);
-    rt.SetAnchoredPosition(pos);
-    return n;
-}
-
-Text* Label(Node& parent, const char* name, const char* text, int size, glm::vec4 color, glm::vec2 box, glm::vec2 pos) {
-    auto* t = Element(parent, name, box, pos)->AddComponent<Text>();
-    t->text = text;
-    t->fontSize = size;
-    t->color = color;
-    t->alignment = TextAnchor::MiddleCenter;
-    return t;
-}
 
 SpritePtr Gradient() {
     auto s = std::make_shared<Sprite>();
@@ -73,23 +56,22 @@ SpritePtr Gradient() {
 void BuildScene(World& world) {
     Node* canvas = world.CreateNode("Canvas");
     canvas->AddComponent<Canvas>();
-    auto* bg = Element(*canvas, "Background", {720, 1280}, {0, 0})->AddComponent<Image>();
+    auto* bg = kit::Place(*canvas, "Background", kit::kCentre, {0, 0}, {720, 1280})->AddComponent<Image>();
     bg->color = {0.16f, 0.55f, 0.85f, 1.f};
-    Text* title = Label(*canvas, "Title", "Splash Derby", 84, {1, 0.92f, 0.2f, 1}, {700, 120}, {0, 480});
+    Text* title = kit::TextBox(*canvas, "Title", "Splash Derby", 84, {700, 120}, {0, 480}, {1, 0.92f, 0.2f, 1});
     auto* o = title->node().AddComponent<Outline>();
     o->effectColor = {0.1f, 0.1f, 0.3f, 1.f};
     o->effectDistance = {3, -3};
-    Label(*canvas, "Chinese", "地图编号(0~14) 帧率 打印日志", 44, {1, 1, 1, 1}, {700, 80}, {0, 370});
-    Label(*canvas, "Rich", "<size=30>small</size> <color=#ff4040>red</color> <size=60>big</size>", 40, {1, 1, 1, 1},
-          {700, 90}, {0, 280});
-    auto* pic = Element(*canvas, "Sprite", {220, 220}, {-180, 100})->AddComponent<Image>();
+    kit::TextBox(*canvas, "Chinese", "地图编号(0~14) 帧率 打印日志", 44, {700, 80}, {0, 370}, {1, 1, 1, 1});
+    kit::TextBox(*canvas, "Rich", "<size=30>small</size> <color=#ff4040>red</color> <size=60>big</size>", 40, {700, 90}, {0, 280}, {1, 1, 1, 1});
+    auto* pic = kit::Place(*canvas, "Sprite", kit::kCentre, {-180, 100}, {220, 220})->AddComponent<Image>();
     pic->sprite = Gradient();
-    auto* spin = Element(*canvas, "Spinner", {160, 160}, {180, 100})->AddComponent<Image>();
+    auto* spin = kit::Place(*canvas, "Spinner", kit::kCentre, {180, 100}, {160, 160})->AddComponent<Image>();
     spin->sprite = pic->sprite;
     spin->node().SetLocalEulerAngles({0, 0, 30});
 
     // A model in the panel, as the garage shows its cars: 60 pixels a unit, in front of the canvas.
-    Node* models = Element(*canvas, "Models", {300, 200}, {0, 120});
+    Node* models = kit::Place(*canvas, "Models", kit::kCentre, {0, 120}, {300, 200});
     models->AddComponent<UIModelView>();
     Node* car = models->CreateChild("Car");
     car->SetLocalPosition({0, -20, -99});
@@ -103,24 +85,24 @@ void BuildScene(World& world) {
 
     const char* labels[] = {"PLAY", "Garage"};
     for (int i = 0; i < 2; ++i) {
-        Node* b = Element(*canvas, labels[i], {300, 110}, {i == 0 ? -170.f : 170.f, -120});
+        Node* b = kit::Place(*canvas, labels[i], kit::kCentre, {i == 0 ? -170.f : 170.f, -120}, {300, 110});
         b->AddComponent<Image>()->color = {0.98f, 0.55f, 0.1f, 1};
         b->AddComponent<Button>()->interactable = i == 0;   // the second one shows the disabled tint
-        Label(*b, "Text", labels[i], 48, {1, 1, 1, 1}, {300, 110}, {0, 0})->node().AddComponent<Outline>();
+        kit::TextBox(*b, "Text", labels[i], 48, {300, 110}, {0, 0}, {1, 1, 1, 1})->node().AddComponent<Outline>();
     }
 
     // The name field, focused, with an input method's composition at the caret.
-    Node* nameNode = Element(*canvas, "nameInput", {420, 70}, {0, -240});
+    Node* nameNode = kit::Place(*canvas, "nameInput", kit::kCentre, {0, -240}, {420, 70});
     nameNode->AddComponent<Image>()->color = {1, 1, 1, 0.9f};
     auto* field = nameNode->AddComponent<InputField>();
-    Text* shown = Label(*nameNode, "Text", "", 40, {0.1f, 0.1f, 0.2f, 1}, {400, 70}, {0, 0});
+    Text* shown = kit::TextBox(*nameNode, "Text", "", 40, {400, 70}, {0, 0}, {0.1f, 0.1f, 0.2f, 1});
     shown->alignment = TextAnchor::MiddleLeft;
     field->textComponent = shown;
     field->SetText("Player 王");
     field->ActivateInputField();
     Input::Of(world).PushComposition("li");
 
-    Node* grid = Element(*canvas, "Grid", {600, 260}, {0, -420});
+    Node* grid = kit::Place(*canvas, "Grid", kit::kCentre, {0, -420}, {600, 260});
     auto* g = grid->AddComponent<GridLayoutGroup>();
     g->cellSize = {180, 120};
     g->spacing = {30, 20};
@@ -128,9 +110,9 @@ void BuildScene(World& world) {
     g->constraintCount = 3;
     grid->AddComponent<CanvasGroup>()->alpha = 0.6f;   // the whole grid faded
     for (int i = 0; i < 6; ++i) {
-        Node* cell = Element(*grid, "Cell", {1, 1}, {0, 0});
+        Node* cell = kit::Place(*grid, "Cell", kit::kCentre, {0, 0}, {1, 1});
         cell->AddComponent<Image>()->color = {0.2f + 0.13f * i, 0.85f, 0.4f, 1};
-        Label(*cell, "N", std::to_string(i + 1).c_str(), 40, {0, 0, 0, 1}, {180, 120}, {0, 0});
+        kit::TextBox(*cell, "N", std::to_string(i + 1).c_str(), 40, {180, 120}, {0, 0}, {0, 0, 0, 1});
     }
 }
 
