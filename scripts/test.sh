@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and runs every test (drawing tests under Xvfb when there is no display).
+# Installs what is missing, checks the sources' format, builds and runs every test (drawing tests under Xvfb
+# when there is no display).
 # --asan: the same suite in the AddressSanitizer + UndefinedBehaviorSanitizer build (build/asan).
 # Other arguments go to ctest.
 set -euo pipefail
@@ -7,6 +8,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 dir=build/test type=RelWithDebInfo
 if [ "${1:-}" = "--asan" ]; then dir=build/asan type=Asan; shift; fi
 "$root/scripts/deps.sh"
+"$root/scripts/check_format.sh"
 "$root/scripts/build.sh" "$dir" "$type"
 cd "$root/$dir"
 echo "==> running the tests in $dir"
