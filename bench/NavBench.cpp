@@ -48,7 +48,8 @@ double SingleTileSeconds(int size) {
     std::vector<double> times;
     for (int i = 0; i < 5; ++i) {
         const auto start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(NavMeshBuild::Build(IslandSettings(), Island(mesh, 0.99f), kBox, nullptr, SingleTileOptions()));
+        benchmark::DoNotOptimize(
+            NavMeshBuild::Build(IslandSettings(), Island(mesh, 0.99f), kBox, nullptr, SingleTileOptions()));
         times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
     std::nth_element(times.begin(), times.begin() + 2, times.end());
@@ -56,7 +57,8 @@ double SingleTileSeconds(int size) {
 }
 
 // The solo build's time over one iteration's: how many times faster ours is.
-double TimesFasterThanSingleTile(int size, const benchmark::State& state, std::chrono::steady_clock::time_point loopStart) {
+double TimesFasterThanSingleTile(int size, const benchmark::State& state,
+                                 std::chrono::steady_clock::time_point loopStart) {
     const double loop = std::chrono::duration<double>(std::chrono::steady_clock::now() - loopStart).count();
     return SingleTileSeconds(size) * double(state.iterations()) / std::max(loop, 1e-9);
 }
@@ -87,7 +89,8 @@ void NavRebuildOursFull(benchmark::State& state) {
     NavBuildOptions o;
     o.rescale = false;
     const auto loopStart = std::chrono::steady_clock::now();
-    for (auto _ : state) benchmark::DoNotOptimize(NavMeshBuild::Build(IslandSettings(), Island(mesh, 0.99f), kBox, nullptr, o));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(NavMeshBuild::Build(IslandSettings(), Island(mesh, 0.99f), kBox, nullptr, o));
     state.counters["xSingleTile"] = TimesFasterThanSingleTile(int(state.range(0)), state, loopStart);
 }
 BENCHMARK(NavRebuildOursFull)->Name("NavRebuild/OursFull")->Arg(40)->Arg(60)->Unit(benchmark::kMillisecond);
@@ -95,14 +98,16 @@ BENCHMARK(NavRebuildOursFull)->Name("NavRebuild/OursFull")->Arg(40)->Arg(60)->Un
 void NavRebuildSingleTile(benchmark::State& state) {
     const MeshPtr mesh = testing_support::IslandMesh(float(state.range(0)) / 2.f);
     for (auto _ : state)
-        benchmark::DoNotOptimize(NavMeshBuild::Build(IslandSettings(), Island(mesh, 0.99f), kBox, nullptr, SingleTileOptions()));
+        benchmark::DoNotOptimize(
+            NavMeshBuild::Build(IslandSettings(), Island(mesh, 0.99f), kBox, nullptr, SingleTileOptions()));
 }
 BENCHMARK(NavRebuildSingleTile)->Name("NavRebuild/SingleTile")->Arg(40)->Arg(60)->Unit(benchmark::kMillisecond);
 
 // --- queries on the 60-unit island -------------------------------------------------------
 
 const NavMeshBuild& QueryIsland() {
-    static const NavMeshBuildPtr mesh = NavMeshBuild::Build(IslandSettings(), Island(testing_support::IslandMesh(30.f), 1.f), kBox, nullptr);
+    static const NavMeshBuildPtr mesh =
+        NavMeshBuild::Build(IslandSettings(), Island(testing_support::IslandMesh(30.f), 1.f), kBox, nullptr);
     return *mesh;
 }
 
@@ -141,4 +146,4 @@ void NavQueryPath(benchmark::State& state) {
 }
 BENCHMARK(NavQueryPath)->Name("NavQuery/Path");
 
-}  // namespace
+}   // namespace

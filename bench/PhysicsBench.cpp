@@ -14,8 +14,8 @@
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
-#include "engine/physics/PrismCollider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/PrismCollider.h"
 #include "engine/physics/RigidBody.h"
 
 namespace {
@@ -96,6 +96,12 @@ void PhysicsStep(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * n);
     state.counters["pairs"] = double(engine::PhysicsWorld::Of(world).touchingPairCount());
 }
-BENCHMARK(PhysicsStep)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(PhysicsStep)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
-}  // namespace
+}   // namespace

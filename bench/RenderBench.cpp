@@ -29,10 +29,10 @@
 #include "engine/render/MeshFactory.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEmitter.h"
-#include "engine/render/gl/Renderer.h"
-#include "engine/render/gl/Screenshot.h"
 #include "engine/render/SeaSurface.h"
 #include "engine/render/TextMesh3D.h"
+#include "engine/render/gl/Renderer.h"
+#include "engine/render/gl/Screenshot.h"
 #include "engine/render/gl/Window.h"
 
 namespace {
@@ -93,11 +93,21 @@ void BuildScene(World& world, bool effects) {
 
     const MeshPtr car = MeshFactory::Merge({
         {MeshFactory::RoundedBox({1.4f, 0.6f, 2.2f}, 0.2f, 2), glm::mat4(1.f), {0.9f, 0.3f, 0.3f, 1.f}},
-        {MeshFactory::RoundedBox({1.0f, 0.5f, 1.0f}, 0.15f, 2), glm::translate(glm::mat4(1.f), {0.f, 0.5f, -0.2f}), {0.95f, 0.95f, 1.f, 1.f}},
-        {MeshFactory::Cylinder(0.3f, 0.25f, 10), glm::translate(glm::mat4(1.f), {0.7f, -0.25f, 0.7f}) * glm::rotate(glm::mat4(1.f), 1.5708f, {0, 0, 1}), {0.15f, 0.15f, 0.15f, 1.f}},
-        {MeshFactory::Cylinder(0.3f, 0.25f, 10), glm::translate(glm::mat4(1.f), {-0.7f, -0.25f, 0.7f}) * glm::rotate(glm::mat4(1.f), 1.5708f, {0, 0, 1}), {0.15f, 0.15f, 0.15f, 1.f}},
-        {MeshFactory::Cylinder(0.3f, 0.25f, 10), glm::translate(glm::mat4(1.f), {0.7f, -0.25f, -0.7f}) * glm::rotate(glm::mat4(1.f), 1.5708f, {0, 0, 1}), {0.15f, 0.15f, 0.15f, 1.f}},
-        {MeshFactory::Cylinder(0.3f, 0.25f, 10), glm::translate(glm::mat4(1.f), {-0.7f, -0.25f, -0.7f}) * glm::rotate(glm::mat4(1.f), 1.5708f, {0, 0, 1}), {0.15f, 0.15f, 0.15f, 1.f}},
+        {MeshFactory::RoundedBox({1.0f, 0.5f, 1.0f}, 0.15f, 2),
+         glm::translate(glm::mat4(1.f), {0.f, 0.5f, -0.2f}),
+         {0.95f, 0.95f, 1.f, 1.f}},
+        {MeshFactory::Cylinder(0.3f, 0.25f, 10),
+         glm::translate(glm::mat4(1.f), {0.7f, -0.25f, 0.7f}) * glm::rotate(glm::mat4(1.f), 1.5708f, {0, 0, 1}),
+         {0.15f, 0.15f, 0.15f, 1.f}},
+        {MeshFactory::Cylinder(0.3f, 0.25f, 10),
+         glm::translate(glm::mat4(1.f), {-0.7f, -0.25f, 0.7f}) * glm::rotate(glm::mat4(1.f), 1.5708f, {0, 0, 1}),
+         {0.15f, 0.15f, 0.15f, 1.f}},
+        {MeshFactory::Cylinder(0.3f, 0.25f, 10),
+         glm::translate(glm::mat4(1.f), {0.7f, -0.25f, -0.7f}) * glm::rotate(glm::mat4(1.f), 1.5708f, {0, 0, 1}),
+         {0.15f, 0.15f, 0.15f, 1.f}},
+        {MeshFactory::Cylinder(0.3f, 0.25f, 10),
+         glm::translate(glm::mat4(1.f), {-0.7f, -0.25f, -0.7f}) * glm::rotate(glm::mat4(1.f), 1.5708f, {0, 0, 1}),
+         {0.15f, 0.15f, 0.15f, 1.f}},
     });
     for (int i = 0; i < 12; ++i) {
         Node* n = world.CreateNode("Car");
@@ -158,8 +168,8 @@ void BuildLobby(World& world) {
     label(*element("nameInput", {400, 80}, {0, 420}, {1, 1, 1, 0.95f}), "Your name", 36);
     const char* buttons[] = {"PLAY", "ARENA", "GARAGE", "设置"};
     for (int i = 0; i < 4; ++i) {
-        Node* b = element(buttons[i], {i == 0 ? 300.f : 200.f, 110}, {i == 0 ? 0.f : 220.f * float(i - 2), i == 0 ? -330.f : -480.f},
-                          {0.2f, 0.8f, 0.5f, 1});
+        Node* b = element(buttons[i], {i == 0 ? 300.f : 200.f, 110},
+                          {i == 0 ? 0.f : 220.f * float(i - 2), i == 0 ? -330.f : -480.f}, {0.2f, 0.8f, 0.5f, 1});
         b->AddComponent<Button>();
         label(*b, buttons[i], 48);
     }
@@ -200,5 +210,12 @@ void RenderLitScene(benchmark::State& state) {
     GuiRendererGL::Uninstall(*world);
     world.reset();   // before the window's context goes
 }
-BENCHMARK(RenderLitScene)->ArgName("effects")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-}  // namespace
+BENCHMARK(RenderLitScene)
+    ->ArgName("effects")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
+}   // namespace

@@ -11,8 +11,8 @@
 #include "engine/gui/Button.h"
 #include "engine/gui/Canvas.h"
 #include "engine/gui/EventSystem.h"
-#include "engine/gui/Image.h"
 #include "engine/gui/ImGuiBridge.h"
+#include "engine/gui/Image.h"
 #include "engine/gui/Outline.h"
 #include "engine/gui/RectTransform.h"
 #include "engine/gui/Text.h"
@@ -77,4 +77,4 @@ void RenderUIHitTest(benchmark::State& state) {
 }
 BENCHMARK(RenderUIHitTest)->Arg(30)->Arg(300);
 
-}  // namespace
+}   // namespace

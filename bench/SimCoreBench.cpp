@@ -28,4 +28,4 @@ void SimCoreFrame(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(SimCoreFrame)->Arg(100)->Arg(1000);
-}  // namespace
+}   // namespace

@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "app/Autoplay.h"
+#include "content/Arenas.h"
 #include "content/Content.h"
 #include "data/SaveManager.h"
 #include "engine/core/Clock.h"
@@ -20,7 +21,6 @@
 #include "engine/core/World.h"
 #include "engine/core/WorldRunner.h"
 #include "engine/nav/NavSystem.h"
-#include "content/Arenas.h"
 #include "game/GameManager.h"
 
 namespace {
@@ -83,7 +83,8 @@ void SimRoundArena(benchmark::State& state) {
     const auto dir = OpenBenchStore("splashderby_bench_round");
     RoundTotals totals;
     for (auto _ : state)
-        PlayOneRound(state, app::AutoplayMode::Arena, [] { SaveManager::Instance->SaveScenesIndex(kTenCarArena); }, totals);
+        PlayOneRound(
+            state, app::AutoplayMode::Arena, [] { SaveManager::Instance->SaveScenesIndex(kTenCarArena); }, totals);
     CloseBenchStore(dir);
     state.counters["sim_s_per_wall_s"] = totals.simulated / totals.wall;
     state.counters["cars"] = totals.cars;
@@ -98,10 +99,13 @@ void SimRoundNormal(benchmark::State& state) {
     const engine::TemplatePtr arena = content::MakeCrowdArena(int(state.range(0)));
     RoundTotals totals;
     for (auto _ : state)
-        PlayOneRound(state, app::AutoplayMode::Normal, [&] {
-            GameManager::Instance->levelScenes = {arena};
-            SaveManager::Instance->SaveScenesIndex(0);
-        }, totals);
+        PlayOneRound(
+            state, app::AutoplayMode::Normal,
+            [&] {
+                GameManager::Instance->levelScenes = {arena};
+                SaveManager::Instance->SaveScenesIndex(0);
+            },
+            totals);
     CloseBenchStore(dir);
     state.counters["sim_s_per_wall_s"] = totals.simulated / totals.wall;
     state.counters["sim_s"] = totals.simulated / double(state.iterations());
@@ -109,4 +113,4 @@ void SimRoundNormal(benchmark::State& state) {
 }
 BENCHMARK(SimRoundNormal)->Name("SimRound/Normal")->Arg(10)->Arg(100)->Iterations(3)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+}   // namespace

@@ -1,26 +1,26 @@
 #pragma once
 // Helpers shared by the fuzz targets: a byte reader over the input, a quiet
 // log, and a check that stops the run the way a sanitizer does.
+#include <unistd.h>
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "engine/core/Log.h"
 
 namespace fuzz {
 
 // A property that must hold whatever the input: a failure is a finding.
-#define FUZZ_CHECK(cond)                                                              \
-    do {                                                                              \
-        if (!(cond)) {                                                                \
+#define FUZZ_CHECK(cond)                                                                  \
+    do {                                                                                  \
+        if (!(cond)) {                                                                    \
             std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #cond); \
-            std::abort();                                                             \
-        }                                                                             \
+            std::abort();                                                                 \
+        }                                                                                 \
     } while (0)
 
 // Takes the input apart: small numbers first, the rest as text.
@@ -63,7 +63,8 @@ inline std::filesystem::path EmptyFolder(const char* prefix) {
             std::filesystem::remove_all(path, ec);
         }
     };
-    static const Folder folder{std::filesystem::temp_directory_path() / (std::string(prefix) + std::to_string(::getpid()))};
+    static const Folder folder{std::filesystem::temp_directory_path() /
+                               (std::string(prefix) + std::to_string(::getpid()))};
     std::error_code ec;
     std::filesystem::remove_all(folder.path, ec);
     std::filesystem::create_directories(folder.path);
@@ -79,4 +80,4 @@ inline void QuietLog() {
     (void)once;
 }
 
-}  // namespace fuzz
+}   // namespace fuzz

@@ -27,7 +27,7 @@ void CheckField(const engine::InputField& field, int limit) {
     FUZZ_CHECK(engine::IsValidUtf8(field.DisplayText()));
 }
 
-}  // namespace
+}   // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::QuietLog();
@@ -43,9 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     field->characterLimit = limit;
     field->SetText(in.Text(24));
     CheckField(*field, limit);
-    static const engine::Key keys[] = {engine::Key::Left,      engine::Key::Right,  engine::Key::Home,
-                                       engine::Key::End,       engine::Key::Backspace, engine::Key::Delete,
-                                       engine::Key::Escape,    engine::Key::Return};
+    static const engine::Key keys[] = {engine::Key::Left,   engine::Key::Right,     engine::Key::Home,
+                                       engine::Key::End,    engine::Key::Backspace, engine::Key::Delete,
+                                       engine::Key::Escape, engine::Key::Return};
     while (!in.empty()) {
         const std::uint8_t op = in.Byte();
         std::vector<engine::KeyEvent> k;

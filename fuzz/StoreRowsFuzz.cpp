@@ -19,9 +19,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const kKeys[] = {"palyerCarSkin", "playerCarLevel", "playerName", "disableShake", "scenesIndex",
-                             "killCount",     "loginTime",      "coinCount",  "playerCarID",  "playerUnlockCar",
-                             "uid"};
+const char* const kKeys[] = {"palyerCarSkin", "playerCarLevel",  "playerName", "disableShake",
+                             "scenesIndex",   "killCount",       "loginTime",  "coinCount",
+                             "playerCarID",   "playerUnlockCar", "uid"};
 
 // One value of a type the next byte picks.
 void BindValue(sqlite3_stmt* st, int column, fuzz::Bytes& in) {
@@ -42,7 +42,7 @@ void BindValue(sqlite3_stmt* st, int column, fuzz::Bytes& in) {
     }
 }
 
-}  // namespace
+}   // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::QuietLog();
@@ -54,7 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     sqlite3* db = nullptr;
     FUZZ_CHECK(sqlite3_open(file.c_str(), &db) == SQLITE_OK);
     sqlite3_stmt* st = nullptr;
-    FUZZ_CHECK(sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO prefs (key, kind, ivalue, svalue) VALUES (?1, ?2, ?3, ?4);",
+    FUZZ_CHECK(sqlite3_prepare_v2(db,
+                                  "INSERT OR REPLACE INTO prefs (key, kind, ivalue, svalue) VALUES (?1, ?2, ?3, ?4);",
                                   -1, &st, nullptr) == SQLITE_OK);
     for (int row = 0; row < 16 && !in.empty(); ++row) {
         const std::uint8_t k = in.Byte();

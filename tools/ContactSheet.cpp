@@ -121,13 +121,14 @@ void Cars(engine::World& world) {
     const int cols = 6, rows = 4;
     for (int id = 1; id <= 23; ++id) {
         glm::vec3 o(float(id) * kSpacing / 10.f, 0.f, 0.f);
-        Model(world, "Prefab/Game/CarModel_" + std::to_string(id), o, 70.f, 1.f);   // three-quarter view of face and side (garage models face +z)
+        Model(world, "Prefab/Game/CarModel_" + std::to_string(id), o, 70.f,
+              1.f);   // three-quarter view of face and side (garage models face +z)
         Cell(world, id - 1, cols, rows, o + glm::vec3(-2.4f, 2.3f, -3.3f), o + glm::vec3(-0.2f, 0.5f, 0.f));
     }
     Cell(world, 23, cols, rows, glm::vec3(0.f, 50.f, 0.f), glm::vec3(0.f, 100.f, 1.f));   // the spare cell shows sky
 }
 
-}  // namespace
+}   // namespace
 
 int main(int argc, char** argv) {
     if (argc != 3 || (std::string(argv[1]) != "arenas" && std::string(argv[1]) != "cars")) {

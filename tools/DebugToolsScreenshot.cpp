@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <string>
 
-
 #include "WindowShot.h"
 #include "content/DebugPanel.h"
 #include "data/Debuger.h"
@@ -63,7 +62,7 @@ void ShowPanel(engine::World& world, engine::WorldRunner& runner, bool refusal) 
     finger.Tap("LevelChangeAction");
 }
 
-}  // namespace
+}   // namespace
 
 int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "console";

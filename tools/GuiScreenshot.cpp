@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <vector>
 
-#include <glm/gtc/matrix_transform.hpp>
 #include <stb_image_write.h>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Node.h"
 #include "engine/core/Resources.h"
@@ -16,20 +16,20 @@
 #include "engine/gui/Canvas.h"
 #include "engine/gui/CanvasGroup.h"
 #include "engine/gui/GridLayoutGroup.h"
+#include "engine/gui/ImGuiBridge.h"
 #include "engine/gui/Image.h"
 #include "engine/gui/InputField.h"
-#include "engine/input/Input.h"
-#include "engine/gui/ImGuiBridge.h"
 #include "engine/gui/Outline.h"
 #include "engine/gui/PanelKit.h"
 #include "engine/gui/RectTransform.h"
 #include "engine/gui/Text.h"
 #include "engine/gui/UIModelView.h"
+#include "engine/gui/gl/GuiRendererGL.h"
+#include "engine/input/Input.h"
+#include "engine/input/Screen.h"
 #include "engine/render/MeshFactory.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/gui/gl/GuiRendererGL.h"
 #include "engine/render/gl/Renderer.h"
-#include "engine/input/Screen.h"
 #include "engine/render/gl/Window.h"
 
 using namespace engine;
@@ -63,7 +63,8 @@ void BuildScene(World& world) {
     o->effectColor = {0.1f, 0.1f, 0.3f, 1.f};
     o->effectDistance = {3, -3};
     kit::TextBox(*canvas, "Chinese", "地图编号(0~14) 帧率 打印日志", 44, {700, 80}, {0, 370}, {1, 1, 1, 1});
-    kit::TextBox(*canvas, "Rich", "<size=30>small</size> <color=#ff4040>red</color> <size=60>big</size>", 40, {700, 90}, {0, 280}, {1, 1, 1, 1});
+    kit::TextBox(*canvas, "Rich", "<size=30>small</size> <color=#ff4040>red</color> <size=60>big</size>", 40, {700, 90},
+                 {0, 280}, {1, 1, 1, 1});
     auto* pic = kit::Place(*canvas, "Sprite", kit::kCentre, {-180, 100}, {220, 220})->AddComponent<Image>();
     pic->sprite = Gradient();
     auto* spin = kit::Place(*canvas, "Spinner", kit::kCentre, {180, 100}, {160, 160})->AddComponent<Image>();
@@ -116,7 +117,7 @@ void BuildScene(World& world) {
     }
 }
 
-}  // namespace
+}   // namespace
 
 int main(int argc, char** argv) {
     const char* out = argc > 1 ? argv[1] : "gui.png";

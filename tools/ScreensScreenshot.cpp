@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <string>
 
-
 #include "WindowShot.h"
 #include "content/Content.h"
 #include "content/UiPanels.h"
@@ -25,9 +24,9 @@
 
 namespace {
 
-const char* const kModes[] = {"lobby", "settings", "arena", "reward", "alert", "readying", "score",
-                              "arenascore", "victory", "result", "arenaresult", "revive",
-                              "arenascore-long", "arenaresult-long"};
+const char* const kModes[] = {"lobby",       "settings", "arena",           "reward",          "alert",
+                              "readying",    "score",    "arenascore",      "victory",         "result",
+                              "arenaresult", "revive",   "arenascore-long", "arenaresult-long"};
 
 void AddCar(const std::string& name, int country, int killed, int second, bool player = false) {
     auto car = std::make_shared<CarInfoItem>();
@@ -67,7 +66,8 @@ void Show(engine::World& world, engine::WorldRunner& runner, std::string mode) {
             AddCar("Bartholomew Wood", 44, 11, 5);
             AddCar("Alexandrina", 81, 10, 9);
             AddCar("Konstantinopolis", 55, 9, 4);
-            AddCar("\u5c0f\u6e7e\u98de\u8f66\u738b\u5c0f\u6e7e\u98de\u8f66\u738b\u5c0f\u6e7e\u98de\u8f66\u738b\u738b", 86, 8, 4);
+            AddCar("\u5c0f\u6e7e\u98de\u8f66\u738b\u5c0f\u6e7e\u98de\u8f66\u738b\u5c0f\u6e7e\u98de\u8f66\u738b\u738b",
+                   86, 8, 4);
             for (int i = 0; i < 4; ++i) AddCar("Maximiliana " + std::to_string(1000 + i), 49, 7 - i, 2);
             AddCar("Splash Champion1", 1, 0, 8, true);
         } else {
@@ -97,14 +97,15 @@ void Show(engine::World& world, engine::WorldRunner& runner, std::string mode) {
     runner.RunSeconds(mode == "arenaresult" ? 1.2 : 0.6);
 }
 
-}  // namespace
+}   // namespace
 
 int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "lobby";
     const std::string out = argc > 2 ? argv[2] : mode + ".png";
     if (std::find(std::begin(kModes), std::end(kModes), mode) == std::end(kModes)) {
-        std::fprintf(stderr, "usage: screens_screenshot lobby|settings|arena|reward|alert|readying|score|arenascore|"
-                             "victory|result|arenaresult|revive|arenascore-long|arenaresult-long [FILE]\n");
+        std::fprintf(stderr,
+                     "usage: screens_screenshot lobby|settings|arena|reward|alert|readying|score|arenascore|"
+                     "victory|result|arenaresult|revive|arenascore-long|arenaresult-long [FILE]\n");
         return 2;
     }
     ui_test::WindowShot shot;

@@ -28,8 +28,8 @@ int DrawWindowShot(const WindowShot& shot) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     const int w = 540, h = 960;
-    SDL_Window* window = SDL_CreateWindow("screenshot", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, w, h,
-                                          SDL_WINDOW_OPENGL);
+    SDL_Window* window =
+        SDL_CreateWindow("screenshot", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, w, h, SDL_WINDOW_OPENGL);
     SDL_GLContext gl = window ? SDL_GL_CreateContext(window) : nullptr;
     if (!gl) {
         std::printf("no GL 3.3 context (%s)\n", SDL_GetError());
@@ -69,4 +69,4 @@ int DrawWindowShot(const WindowShot& shot) {
     return ok ? 0 : 1;
 }
 
-}  // namespace ui_test
+}   // namespace ui_test

@@ -12,19 +12,19 @@
 namespace engine {
 class World;
 class WorldRunner;
-}
+}   // namespace engine
 
 namespace ui_test {
 
 struct WindowShot {
-    std::string out;                     // the PNG to write
+    std::string out;   // the PNG to write
     glm::vec4 clear{0.16f, 0.55f, 0.85f, 1.f};
     std::function<void(engine::World&, engine::WorldRunner&)> show;   // builds what is drawn
-    std::function<void()> teardown;      // before the world goes (may be empty)
+    std::function<void()> teardown;                                   // before the world goes (may be empty)
 };
 
 // The process's exit status: 0 once written, and also without a display
 // (it says so); 1 when there is no GL context or the file cannot be written.
 int DrawWindowShot(const WindowShot& shot);
 
-}  // namespace ui_test
+}   // namespace ui_test

@@ -84,17 +84,17 @@ public:
     virtual ~AdClient() = default;
 
     virtual void SetClientSideCallbacks(bool enabled) = 0;   // set before Start
-    virtual std::string QueryAdvertiserId() = 0;              // only logged by the game
-    virtual void CheckIntegration() = 0;                      // the client reports the result itself
+    virtual std::string QueryAdvertiserId() = 0;             // only logged by the game
+    virtual void CheckIntegration() = 0;                     // the client reports the result itself
     virtual void Start(const std::string& appKey, const std::vector<AdUnit>& adUnits) = 0;   // once
-    virtual void NotifyPause(bool paused) = 0;                // true: the app went to the background
-    virtual void LoadInterstitial() = 0;                      // outcome: ready or loadFailed
-    virtual bool IsInterstitialReady() = 0;                   // a loaded interstitial can be shown now
-    virtual void ShowInterstitial() = 0;                      // outcome: opened, showSucceeded, closed, or showFailed
+    virtual void NotifyPause(bool paused) = 0;   // true: the app went to the background
+    virtual void LoadInterstitial() = 0;         // outcome: ready or loadFailed
+    virtual bool IsInterstitialReady() = 0;      // a loaded interstitial can be shown now
+    virtual void ShowInterstitial() = 0;         // outcome: opened, showSucceeded, closed, or showFailed
     virtual InterstitialEvents& events() = 0;
-    virtual void LoadRewardedVideo() = 0;                     // outcome: ready or loadFailed
-    virtual bool IsRewardedVideoReady() = 0;                  // a loaded video can be shown now
-    virtual void ShowRewardedVideo() = 0;                     // outcome: opened, rewarded if watched, closed; or showFailed
+    virtual void LoadRewardedVideo() = 0;      // outcome: ready or loadFailed
+    virtual bool IsRewardedVideoReady() = 0;   // a loaded video can be shown now
+    virtual void ShowRewardedVideo() = 0;      // outcome: opened, rewarded if watched, closed; or showFailed
     virtual RewardedVideoEvents& videoEvents() = 0;
 };
 

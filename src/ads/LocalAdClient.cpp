@@ -44,7 +44,7 @@ engine::SpritePtr Disc() {
     }();
     return disc;
 }
-}  // namespace
+}   // namespace
 
 LocalAdClient::Options::Options() : houseAd(SD_HOUSE_AD != 0), houseVideo(SD_HOUSE_VIDEO != 0) {}
 
@@ -125,7 +125,8 @@ void LocalAdClient::LoadRewardedVideo() {
     const bool house = options_.houseVideo;
     After(house ? options_.videoLoadSeconds : options_.offlineSeconds, [this, house] {
         videoLoading_ = false;
-        if (!house) return videoEvents_.loadFailed.Raise(AdError{kOffline, "no ad network is reachable: the game is offline"});
+        if (!house)
+            return videoEvents_.loadFailed.Raise(AdError{kOffline, "no ad network is reachable: the game is offline"});
         videoLoaded_ = true;
         videoEvents_.ready.Raise();
     });
@@ -239,7 +240,7 @@ Node* CloseMark(Node& card, const char* name, std::function<void()> close) {
 }
 
 constexpr glm::vec4 kTitleYellow{1.f, 0.93f, 0.2f, 1.f};
-}  // namespace
+}   // namespace
 
 void LocalAdClient::OpenCard() {
     Node* card = NewCard(world_, kCardName);
@@ -251,9 +252,11 @@ void LocalAdClient::OpenCard() {
     DiscOf(*sand, "CarB", {56.f, 56.f}, {70.f, 60.f}, {1.f, 0.8f, 0.1f, 1.f});
     DiscOf(*sand, "CarC", {56.f, 56.f}, {20.f, -40.f}, {0.6f, 0.35f, 0.95f, 1.f});
     kit::TextBox(*body, "Title", "ARENA MODE", 72, {560.f, 110.f}, {0.f, 330.f}, kTitleYellow);
-    kit::TextBox(*body, "Pitch", "60 seconds. Lives to spare.\nTop the knock-out board!", 36, {540.f, 130.f}, {0.f, -190.f},
-           kit::kWhite)->wrap = true;
-    kit::TextBox(*body, "Hint", "Tap ARENA in the lobby to play", 28, {540.f, 60.f}, {0.f, -330.f}, {0.85f, 0.95f, 1.f, 1.f});
+    kit::TextBox(*body, "Pitch", "60 seconds. Lives to spare.\nTop the knock-out board!", 36, {540.f, 130.f},
+                 {0.f, -190.f}, kit::kWhite)
+        ->wrap = true;
+    kit::TextBox(*body, "Hint", "Tap ARENA in the lobby to play", 28, {540.f, 60.f}, {0.f, -330.f},
+                 {0.85f, 0.95f, 1.f, 1.f});
     CloseMark(*card, kCloseControlName, [this] { Close(); });
 
     EventSystem::Of(world_);   // the close control must be pressable even in a scene without other UI
@@ -271,7 +274,8 @@ void LocalAdClient::OpenVideoCard() {
     DiscOf(*sand, "Chaser", {56.f, 56.f}, {0.f, 0.f}, {0.95f, 0.3f, 0.3f, 1.f});
     DiscOf(*sand, "Runner", {56.f, 56.f}, {0.f, 0.f}, {1.f, 0.8f, 0.1f, 1.f});
     kit::TextBox(*body, "Title", "SPLASH DERBY", 72, {560.f, 110.f}, {0.f, 330.f}, kTitleYellow);
-    kit::TextBox(*body, "Pitch", "Bump them all into the sea!", 36, {540.f, 80.f}, {0.f, -170.f}, kit::kWhite)->wrap = true;
+    kit::TextBox(*body, "Pitch", "Bump them all into the sea!", 36, {540.f, 80.f}, {0.f, -170.f}, kit::kWhite)->wrap =
+        true;
     kit::TextBox(*body, kVideoCountdownName, "", 40, {540.f, 70.f}, {0.f, -300.f}, kit::kWhite);
     CloseMark(*card, kVideoCloseControlName, [this] { CloseVideo(); })->SetActive(false);
 

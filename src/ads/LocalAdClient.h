@@ -29,13 +29,14 @@ public:
     static constexpr int kAlreadyShowing = 1004;
 
     struct Options {
-        bool houseAd;                  // default from the build (SD_HOUSE_AD)
-        bool houseVideo;               // default from the build (SD_HOUSE_VIDEO)
-        float videoLoadSeconds = 0.5f; // until a house video is ready
-        float videoSeconds = 5.f;      // the house video's countdown before its close mark shows
-        float loadSeconds = 1.0f;      // until a house ad is ready
-        float offlineSeconds = 0.2f;   // until an offline load reports its failure
-        float autoCloseSeconds = 0.f;  // > 0: a shown card closes itself (unattended runs); 0: only its control closes it
+        bool houseAd;                    // default from the build (SD_HOUSE_AD)
+        bool houseVideo;                 // default from the build (SD_HOUSE_VIDEO)
+        float videoLoadSeconds = 0.5f;   // until a house video is ready
+        float videoSeconds = 5.f;        // the house video's countdown before its close mark shows
+        float loadSeconds = 1.0f;        // until a house ad is ready
+        float offlineSeconds = 0.2f;     // until an offline load reports its failure
+        float autoCloseSeconds =
+            0.f;   // > 0: a shown card closes itself (unattended runs); 0: only its control closes it
         Options();
     };
 
@@ -61,11 +62,11 @@ public:
     bool started() const { return started_; }
     bool isShowing() const { return showing_; }
     engine::Node* card() const { return card_.get(); }   // the shown card, nullptr when none
-    void Close();        // what the card's close control does
-    void ClickCard();    // what a tap on the card's body does
+    void Close();                                        // what the card's close control does
+    void ClickCard();                                    // what a tap on the card's body does
     bool isVideoShowing() const { return videoShowing_; }
     engine::Node* videoCard() const { return videoCard_.get(); }   // the shown video card, nullptr when none
-    bool videoWatched() const { return videoWatched_; }           // the shown video's countdown has run out
+    bool videoWatched() const { return videoWatched_; }            // the shown video's countdown has run out
     void CloseVideo();   // what the video card's close mark does; early (from code), no reward
 
     static constexpr const char* kCardName = "HouseAdCard";
@@ -80,7 +81,10 @@ protected:
     void BeginFrame(engine::World& world) override;
 
 private:
-    struct Pending { double due; std::function<void()> fire; };
+    struct Pending {
+        double due;
+        std::function<void()> fire;
+    };
     void After(float seconds, std::function<void()> fire);
     void Fail(AdEvent<const AdError&>& event, int code, std::string description);
     void OpenCard();

@@ -18,7 +18,7 @@ const char* const MyAppStart::kLogTag = "engine-script: ";
 namespace {
 void Line(const std::string& text) { engine::Log::Info(MyAppStart::kLogTag + text); }
 const char* TrueFalse(bool b) { return b ? "True" : "False"; }
-}  // namespace
+}   // namespace
 
 AdClient& MyAppStart::client() {
     if (!client_) client_ = &LocalAdClient::Of(world());
@@ -149,13 +149,13 @@ void MyAppStart::InterstitialAdReadyDemandOnlyEvent(const std::string& instanceI
 }
 
 void MyAppStart::InterstitialAdLoadFailedDemandOnlyEvent(const std::string& instanceId, const AdError& error) {
-    Line("I got InterstitialAdLoadFailedDemandOnlyEvent for instance: " + instanceId + ", error code: " +
-         std::to_string(error.code) + ",error description : " + error.description);
+    Line("I got InterstitialAdLoadFailedDemandOnlyEvent for instance: " + instanceId +
+         ", error code: " + std::to_string(error.code) + ",error description : " + error.description);
 }
 
 void MyAppStart::InterstitialAdShowFailedDemandOnlyEvent(const std::string& instanceId, const AdError& error) {
-    Line("I got InterstitialAdShowFailedDemandOnlyEvent for instance: " + instanceId + ", error code :  " +
-         std::to_string(error.code) + ",error description : " + error.description);
+    Line("I got InterstitialAdShowFailedDemandOnlyEvent for instance: " + instanceId +
+         ", error code :  " + std::to_string(error.code) + ",error description : " + error.description);
 }
 
 void MyAppStart::InterstitialAdClickedDemandOnlyEvent(const std::string& instanceId) {

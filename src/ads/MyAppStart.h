@@ -15,10 +15,10 @@
 
 class MyAppStart : public engine::Behaviour, public RoundAds {
 public:
-    static MyAppStart* const& Instance;            // the one ad service, set at creation
-    static const std::string appKey;               // from the build setting SD_AD_APP_KEY
+    static MyAppStart* const& Instance;   // the one ad service, set at creation
+    static const std::string appKey;      // from the build setting SD_AD_APP_KEY
     static const std::string INTERSTITIAL_INSTANCE_ID;
-    static const char* const kLogTag;              // begins every line this service writes
+    static const char* const kLogTag;   // begins every line this service writes
 
     void LoadInterstitialButtonClicked() override;   // returns at once; the outcome is only logged
     void ShowInterstitialButtonClicked() override;   // shows the interstitial if one is ready, else logs that it is not

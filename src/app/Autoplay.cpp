@@ -1,7 +1,7 @@
 #include "app/Autoplay.h"
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -64,7 +64,11 @@ struct RoundRecord {
 class Bot {
 public:
     Bot(engine::World& world, engine::WorldRunner& runner, const AutoplayOptions& options, std::FILE* out)
-        : world_(world), runner_(runner), finger_(world, runner), options_(options), out_(out),
+        : world_(world),
+          runner_(runner),
+          finger_(world, runner),
+          options_(options),
+          out_(out),
           // One draw from the game's generator: the seed alone decides which rounds take the bonus.
           bonusSeed_(engine::Random::NextU32()) {}
 
@@ -96,7 +100,8 @@ private:
         }
         if (LocalAdClient* ads = world_.GetSystem<LocalAdClient>(); ads && ads->isVideoShowing()) {
             // A rewarded video plays to its end; then its close mark shows.
-            if (Shown(world_, LocalAdClient::kVideoCloseControlName)) finger_.Tap(LocalAdClient::kVideoCloseControlName);
+            if (Shown(world_, LocalAdClient::kVideoCloseControlName))
+                finger_.Tap(LocalAdClient::kVideoCloseControlName);
             else Wait(0.25);
             return true;
         }
@@ -121,8 +126,8 @@ private:
             shopped_ = true;
             if (BuyCheapestCar()) return true;
         }
-        const bool arena = options_.mode == AutoplayMode::Arena ||
-                           (options_.mode == AutoplayMode::Mixed && roundsDone_ % 2 == 1);
+        const bool arena =
+            options_.mode == AutoplayMode::Arena || (options_.mode == AutoplayMode::Mixed && roundsDone_ % 2 == 1);
         bool pressed;
         if (arena) {
             pressed = finger_.Tap("ArenaPlayAction");
@@ -163,7 +168,8 @@ private:
         const CarUnlockItem* pick = nullptr;
         for (const auto& car : *CarUnlockItem::items)
             if (car->unlocktype == 1 && car->condition <= save->coinCount &&
-                !SaveManager::IsUnlockedCar(save->playerUnlockCar, car->id) && (!pick || car->condition < pick->condition))
+                !SaveManager::IsUnlockedCar(save->playerUnlockCar, car->id) &&
+                (!pick || car->condition < pick->condition))
                 pick = car.get();
         if (!pick || !finger_.Tap("PickCar")) return false;
         const CarUnlockItem target = *pick;
@@ -219,7 +225,10 @@ private:
         for (engine::Node* other : c->LiveCar()) {
             if (other == me) continue;
             const float d = glm::length(other->position() - p);
-            if (d < best) { best = d; victim = other; }
+            if (d < best) {
+                best = d;
+                victim = other;
+            }
         }
         glm::vec3 goal = victim ? ApproachPoint(p, *victim) : glm::vec3{0.f};
         glm::vec3 dir = goal - p;
@@ -248,7 +257,8 @@ private:
 
     void DragTowards(engine::Node& me, float heading) {
         if (std::fabs(engine::DeltaAngle(me.eulerAngles().y, heading)) < 10.f) return;
-        const glm::vec2 offset{std::sin(glm::radians(heading)) * kDragPixels, -std::cos(glm::radians(heading)) * kDragPixels};
+        const glm::vec2 offset{std::sin(glm::radians(heading)) * kDragPixels,
+                               -std::cos(glm::radians(heading)) * kDragPixels};
         finger_.Drag("playerEventObj", offset, 4);
     }
 
@@ -313,13 +323,13 @@ private:
     bool Report() {
         ++roundsDone_;
         const SaveManager* save = SaveManager::Instance;
-        const int written = std::fprintf(out_,
-                     "{\"round\":%d,\"mode\":\"%s\",\"arena\":%d,\"won\":%s,\"rank\":%d,\"kills\":%d,\"seconds\":%.1f,"
-                     "\"cars\":%d,\"level\":%d,\"paid\":%d,\"coins\":%d}\n",
-                     current_.round, current_.arena ? "arena" : "normal", current_.arenaIndex,
-                     current_.won ? "true" : "false", current_.rank, current_.kills, current_.seconds, current_.cars,
-                     current_.level,
-                     save ? save->coinCount - current_.coinsAtStart : 0, save ? save->coinCount : 0);
+        const int written = std::fprintf(
+            out_,
+            "{\"round\":%d,\"mode\":\"%s\",\"arena\":%d,\"won\":%s,\"rank\":%d,\"kills\":%d,\"seconds\":%.1f,"
+            "\"cars\":%d,\"level\":%d,\"paid\":%d,\"coins\":%d}\n",
+            current_.round, current_.arena ? "arena" : "normal", current_.arenaIndex, current_.won ? "true" : "false",
+            current_.rank, current_.kills, current_.seconds, current_.cars, current_.level,
+            save ? save->coinCount - current_.coinsAtStart : 0, save ? save->coinCount : 0);
         if (written < 0 || std::fflush(out_) != 0) {
             std::fprintf(stderr, "autoplay: cannot write the result of round %d: %s\n", current_.round,
                          std::strerror(errno));
@@ -342,7 +352,7 @@ private:
     std::uint64_t bonusSeed_;
 };
 
-}  // namespace
+}   // namespace
 
 float GiveUpSteering::Turn(double now, float distance) {
     if (!started_) {
@@ -375,4 +385,4 @@ bool RunAutoplay(engine::World& world, engine::WorldRunner& runner, const Autopl
     return bot.Run();
 }
 
-}  // namespace app
+}   // namespace app

@@ -11,7 +11,7 @@
 namespace engine {
 class World;
 class WorldRunner;
-}
+}   // namespace engine
 
 namespace app {
 
@@ -43,7 +43,7 @@ struct AutoplayOptions {
 class GiveUpSteering {
 public:
     static constexpr double kWindowSeconds = 2.0;
-    static constexpr float kProgress = 0.5f;          // units further out within a window
+    static constexpr float kProgress = 0.5f;   // units further out within a window
     static constexpr double kSidestepSeconds = 1.0;
 
     // The turn in degrees from straight out for a car this far from the
@@ -63,4 +63,4 @@ private:
 // to out, progress goes to standard error. False when the game got stuck.
 bool RunAutoplay(engine::World& world, engine::WorldRunner& runner, const AutoplayOptions& options, std::FILE* out);
 
-}  // namespace app
+}   // namespace app

@@ -16,9 +16,9 @@ namespace {
 enum class Action { Set, Help, Version };
 
 struct Option {
-    const char* group;          // "playing", "testing" or "automation"
+    const char* group;   // "playing", "testing" or "automation"
     const char* name;
-    const char* value;          // the value's placeholder, or nullptr for a switch
+    const char* value;   // the value's placeholder, or nullptr for a switch
     const char* defaultText;
     const char* help;
     // Reads the value into the options; on a bad value returns what was expected.
@@ -138,7 +138,7 @@ std::string Shown(std::string_view text) {
     return std::string(text.substr(0, kMax)) + "...";
 }
 
-}  // namespace
+}   // namespace
 
 bool ParseWhole(std::string_view text, unsigned long long min, unsigned long long max, unsigned long long& value) {
     if (text.empty() || text.front() < '0' || text.front() > '9') return false;   // no sign, no space
@@ -165,8 +165,9 @@ std::string VersionText() {
 }
 
 void PrintUsage(std::FILE* out) {
-    std::fprintf(out, "usage: splashderby [OPTION]...\n"
-                      "A small-car arena game: bump the other cars off a shrinking island.\n");
+    std::fprintf(out,
+                 "usage: splashderby [OPTION]...\n"
+                 "A small-car arena game: bump the other cars off a shrinking island.\n");
     const char* group = "";
     for (const Option& option : kOptions) {
         if (std::strcmp(group, option.group) != 0) {
@@ -235,12 +236,12 @@ ParseOutcome ParseCommandLine(int argc, const char* const* argv, Options& option
             value = argv[++i];
         }
         if (const char* expected = option->apply(options, value)) {
-            std::fprintf(err, "splashderby: %s takes %s, not \"%s\" (see splashderby --help)\n", option->name,
-                         expected, Shown(value).c_str());
+            std::fprintf(err, "splashderby: %s takes %s, not \"%s\" (see splashderby --help)\n", option->name, expected,
+                         Shown(value).c_str());
             return {false, 2};
         }
     }
     return {};
 }
 
-}  // namespace app
+}   // namespace app

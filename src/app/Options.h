@@ -19,17 +19,17 @@ struct Options {
     unsigned long long seed = 0;
     bool seeded = false;
     std::string dataDir;
-    bool debugPanel = false;     // the testers' panel, opened by its corner control
+    bool debugPanel = false;   // the testers' panel, opened by its corner control
     bool autoplay = false;
     AutoplayOptions play;
-    bool fast = false;           // frames back to back; the wall clock follows simulated time
+    bool fast = false;   // frames back to back; the wall clock follows simulated time
     std::string script;
-    int windowWidth = 0;         // --window; 0: portrait, fitted to the display
+    int windowWidth = 0;   // --window; 0: portrait, fitted to the display
     int windowHeight = 0;
     bool fullscreen = false;
-    bool mute = false;           // sound and music off for this run; the saved switches stay
-    std::string renderSounds;    // a folder: write every sound as WAV there and stop
-    bool startupTime = false;    // report the time to the first frame shown
+    bool mute = false;          // sound and music off for this run; the saved switches stay
+    std::string renderSounds;   // a folder: write every sound as WAV there and stop
+    bool startupTime = false;   // report the time to the first frame shown
 };
 
 // What main does after parsing: run the game, or stop with a status because
@@ -55,4 +55,4 @@ std::string VersionText();
 bool ParseWhole(std::string_view text, unsigned long long min, unsigned long long max, unsigned long long& value);
 bool ParseSeconds(std::string_view text, double& value);
 
-}  // namespace app
+}   // namespace app

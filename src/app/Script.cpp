@@ -73,7 +73,10 @@ std::string Quote(const std::string& text) {
     std::string q = "\"";
     for (char c : s) {
         if (c == '"' || c == '\\') q += '\\';
-        if (c == '\n') { q += "\\n"; continue; }
+        if (c == '\n') {
+            q += "\\n";
+            continue;
+        }
         if (static_cast<unsigned char>(c) < 0x20) continue;
         q += c;
     }
@@ -90,14 +93,17 @@ std::string TextOf(engine::Node* n) {
 
 bool ParseKey(const std::string& name, engine::Key& key) {
     static const std::pair<const char*, engine::Key> keys[] = {
-        {"backquote", engine::Key::BackQuote}, {"`", engine::Key::BackQuote}, {"return", engine::Key::Return},
-        {"enter", engine::Key::Return},        {"escape", engine::Key::Escape}, {"back", engine::Key::AppBack},
+        {"backquote", engine::Key::BackQuote}, {"`", engine::Key::BackQuote},         {"return", engine::Key::Return},
+        {"enter", engine::Key::Return},        {"escape", engine::Key::Escape},       {"back", engine::Key::AppBack},
         {"space", engine::Key::Space},         {"backspace", engine::Key::Backspace}, {"tab", engine::Key::Tab},
-        {"left", engine::Key::Left},           {"right", engine::Key::Right}, {"up", engine::Key::Up},
+        {"left", engine::Key::Left},           {"right", engine::Key::Right},         {"up", engine::Key::Up},
         {"down", engine::Key::Down},
     };
     for (auto& [n, k] : keys)
-        if (name == n) { key = k; return true; }
+        if (name == n) {
+            key = k;
+            return true;
+        }
     if (name.size() == 1 && name[0] >= 'a' && name[0] <= 'z') {
         key = engine::Key(int(engine::Key::A) + (name[0] - 'a'));
         return true;
@@ -105,7 +111,7 @@ bool ParseKey(const std::string& name, engine::Key& key) {
     return false;
 }
 
-}  // namespace
+}   // namespace
 
 std::string DescribeState(engine::World& world) {
     std::ostringstream o;
@@ -119,10 +125,14 @@ std::string DescribeState(engine::World& world) {
     if (ui) {
         bool first = true;
         for (const engine::NodeHandle& h : ui->activeUIListForTests())
-            if (h) { o << (first ? "" : ",") << Quote(h->name()); first = false; }
+            if (h) {
+                o << (first ? "" : ",") << Quote(h->name());
+                first = false;
+            }
     }
     o << "]";
-    o << ",\"arenaList\":" << (ui && ui->arenaListObjForTests() && ui->arenaListObjForTests()->activeInHierarchy() ? "true" : "false");
+    o << ",\"arenaList\":"
+      << (ui && ui->arenaListObjForTests() && ui->arenaListObjForTests()->activeInHierarchy() ? "true" : "false");
     o << ",\"reward\":" << (ui && ui->arenaRewardObjForTests() ? "true" : "false");
     // The arena scoreboard's clock is a "timeObj" too: only the revive countdown's counts.
     o << ",\"reviveTime\":" << (Shown(world, "ReviveTime/timeObj") ? "true" : "false");
@@ -133,15 +143,14 @@ std::string DescribeState(engine::World& world) {
     // The reward controls on screen now, and whether pressing one would find a video.
     const bool garage = ui && ui->pickCarObj && ui->pickCarObj->activeInHierarchy();
     o << ",\"rewards\":{\"bonus\":" << (Shown(world, "rewardAdBtn") ? "true" : "false")
-      << ",\"moreLives\":" << (Shown(world, "watchBtn") ? "true" : "false")
-      << ",\"videoUnlock\":"
+      << ",\"moreLives\":" << (Shown(world, "watchBtn") ? "true" : "false") << ",\"videoUnlock\":"
       << (garage && TextOf(engine::Finger::FindUINode(world, "unlockTextObj")) == "Free" ? "true" : "false")
       << ",\"videoReady\":" << (MyAppStart::Instance && MyAppStart::Instance->IsRewardedVideoReady() ? "true" : "false")
       << "}";
     if (save) {
-        o << ",\"level\":" << save->playerLevel << ",\"coins\":" << save->coinCount << ",\"killCount\":" << save->killCount
-          << ",\"scenesIndex\":" << save->scenesIndex << ",\"playerCarID\":" << save->playerCarID
-          << ",\"unlockedCars\":" << Quote(save->playerUnlockCar)
+        o << ",\"level\":" << save->playerLevel << ",\"coins\":" << save->coinCount
+          << ",\"killCount\":" << save->killCount << ",\"scenesIndex\":" << save->scenesIndex
+          << ",\"playerCarID\":" << save->playerCarID << ",\"unlockedCars\":" << Quote(save->playerUnlockCar)
           << ",\"playerName\":" << Quote(save->playerName);
     }
     if (gm) {
@@ -151,8 +160,9 @@ std::string DescribeState(engine::World& world) {
             if (engine::Node* p = c->playerCar.get()) {
                 const glm::vec3 at = p->position();
                 char buf[160];
-                std::snprintf(buf, sizeof buf, ",\"player\":{\"x\":%.2f,\"y\":%.2f,\"z\":%.2f,\"heading\":%.1f,\"lives\":%d}",
-                              at.x, at.y, at.z, p->eulerAngles().y, c->PlayerLeftLife());
+                std::snprintf(buf, sizeof buf,
+                              ",\"player\":{\"x\":%.2f,\"y\":%.2f,\"z\":%.2f,\"heading\":%.1f,\"lives\":%d}", at.x,
+                              at.y, at.z, p->eulerAngles().y, c->PlayerLeftLife());
                 o << buf;
             } else {
                 o << ",\"player\":null";
@@ -170,9 +180,9 @@ enum class Op { Tap, Drag, Type, Key, Wait, WaitState, State, Screenshot };
 struct Command {
     Op op;
     int line = 0;
-    std::string text;            // control name, typed text or file name
+    std::string text;   // control name, typed text or file name
     float dx = 0.f, dy = 0.f;
-    double seconds = 0.0;        // drag length, wait, or waitstate timeout
+    double seconds = 0.0;   // drag length, wait, or waitstate timeout
     GameState state = GameStateWaiting;
     engine::Key key = engine::Key::Unknown;
 };
@@ -320,7 +330,7 @@ bool ParseAll(const std::string& text, std::vector<Command>& commands, int& numb
     return true;
 }
 
-}  // namespace
+}   // namespace
 
 std::string ShortForMessage(const std::string& text) {
     constexpr size_t kShown = 60;
@@ -409,4 +419,4 @@ bool RunScriptText(const std::string& text, const std::string& name, engine::Wor
     return true;
 }
 
-}  // namespace app
+}   // namespace app

@@ -13,7 +13,7 @@
 namespace engine {
 class World;
 class WorldRunner;
-}
+}   // namespace engine
 
 namespace app {
 
@@ -44,4 +44,4 @@ std::string ShortForMessage(const std::string& text);
 // One line of JSON describing what a person would see now.
 std::string DescribeState(engine::World& world);
 
-}  // namespace app
+}   // namespace app

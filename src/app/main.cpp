@@ -4,16 +4,16 @@
 // neither SDL's video nor GL: a server or a build machine needs no display
 // libraries to run the game.
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
-#include <chrono>
 #include <random>
-#include <thread>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "app/Autoplay.h"
@@ -25,16 +25,18 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SoundBank.h"
 #include "engine/core/Clock.h"
-#include "engine/core/Resources.h"
-#include "engine/nav/NavSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/PreferenceStore.h"
 #include "engine/core/Random.h"
+#include "engine/core/Resources.h"
 #include "engine/core/World.h"
 #include "engine/core/WorldRunner.h"
+#include "engine/nav/NavSystem.h"
 #ifdef SD_HEADLESS_ONLY
-namespace engine { class Window; }
+namespace engine {
+class Window;
+}
 #else
 #include <filesystem>
 
@@ -89,16 +91,18 @@ int RunWindowedLoop(engine::World& world, engine::Window& window, const Options&
     engine::WorldRunner runner(world);
     bool drawn = false;
     // Each turn shows the frame drawn last, then gathers input for the next.
-    runner.RunRealtime([&] {
-        if (drawn) {
-            window.Present();
-            ReportStartup(opt);
-            InstallAudioOnce(world);
-        }
-        drawn = true;
-        if (!window.PumpEvents(world)) return false;
-        return !(opt.secondsGiven && world.time() >= opt.seconds);
-    }, 0);
+    runner.RunRealtime(
+        [&] {
+            if (drawn) {
+                window.Present();
+                ReportStartup(opt);
+                InstallAudioOnce(world);
+            }
+            drawn = true;
+            if (!window.PumpEvents(world)) return false;
+            return !(opt.secondsGiven && world.time() >= opt.seconds);
+        },
+        0);
     return 0;
 }
 
@@ -127,8 +131,8 @@ bool FontFound(std::string& error) {
         error = engine::Font::Default().error();   // there, but unreadable
         return false;
     }
-    error = std::string("the font WenQuanYi Micro Hei is missing: install the Debian package ") + engine::Font::kPackage +
-            " (or point SD_FONT at a TTF/TTC file)";
+    error = std::string("the font WenQuanYi Micro Hei is missing: install the Debian package ") +
+            engine::Font::kPackage + " (or point SD_FONT at a TTF/TTC file)";
     return false;
 }
 
@@ -164,7 +168,7 @@ bool DisplayAvailable() {
     return true;
 #endif
 }
-#endif  // SD_HEADLESS_ONLY
+#endif   // SD_HEADLESS_ONLY
 
 // Every sound and tune as DIR/<name>.wav ("Sound/Bump" is Sound_Bump.wav),
 // so that anyone can listen to them without playing.
@@ -239,7 +243,7 @@ int RunDriven(engine::World& world, [[maybe_unused]] engine::Window* window, con
     }
     return app::RunAutoplay(world, runner, opt.play, stdout) ? 0 : 1;
 }
-}  // namespace
+}   // namespace
 
 int main(int argc, char** argv) {
     Options opt;
@@ -251,21 +255,23 @@ int main(int argc, char** argv) {
     std::string why;
     const std::filesystem::path dataDir = engine::DataDirectory(&why);
     if (dataDir.empty()) {
-        std::fprintf(stderr, "splashderby: nowhere to keep saved progress: %s; set HOME or XDG_DATA_HOME, or give --data-dir DIR\n",
-                     why.c_str());
+        std::fprintf(
+            stderr,
+            "splashderby: nowhere to keep saved progress: %s; set HOME or XDG_DATA_HOME, or give --data-dir DIR\n",
+            why.c_str());
         return 1;
     }
     // Two games on one store would interleave their writes; the lock lives as long as the process.
     engine::FolderLock folderLock;
     switch (folderLock.Acquire(dataDir, &why)) {
-        case engine::FolderLock::Result::kHeld: break;
-        case engine::FolderLock::Result::kInUse:
-            std::fprintf(stderr, "splashderby: the data folder %s is in use by another game\n", dataDir.c_str());
-            return 1;
-        case engine::FolderLock::Result::kUnavailable:
-            // The store itself then says whether progress can be saved.
-            std::fprintf(stderr, "splashderby: cannot lock the data folder (%s)\n", why.c_str());
-            break;
+    case engine::FolderLock::Result::kHeld: break;
+    case engine::FolderLock::Result::kInUse:
+        std::fprintf(stderr, "splashderby: the data folder %s is in use by another game\n", dataDir.c_str());
+        return 1;
+    case engine::FolderLock::Result::kUnavailable:
+        // The store itself then says whether progress can be saved.
+        std::fprintf(stderr, "splashderby: cannot lock the data folder (%s)\n", why.c_str());
+        break;
     }
     engine::PreferenceStore::OpenShared(dataDir);
 
@@ -279,8 +285,9 @@ int main(int argc, char** argv) {
     // The window is opened first and closed last: the world's renderer needs its GL context.
     std::unique_ptr<engine::Window> window;
     if (!opt.headless) {
-        std::string error = "no display (DISPLAY and WAYLAND_DISPLAY are unset): start it on a desktop, under xvfb-run "
-                            "(Debian package xvfb), or with --headless";
+        std::string error =
+            "no display (DISPLAY and WAYLAND_DISPLAY are unset): start it on a desktop, under xvfb-run "
+            "(Debian package xvfb), or with --headless";
         engine::Window::Options wo;
         wo.fitToDisplay = opt.windowWidth == 0;
         if (opt.windowWidth > 0) {
@@ -326,7 +333,8 @@ int main(int argc, char** argv) {
         if (window) rc = RunWindowedLoop(world, *window, opt);
         else
 #endif
-        if (opt.autoplay || !opt.script.empty()) rc = RunDriven(world, nullptr, opt);
+            if (opt.autoplay || !opt.script.empty())
+            rc = RunDriven(world, nullptr, opt);
         else RunHeadless(world, opt);
 #ifndef SD_HEADLESS_ONLY
         if (window) engine::GuiRendererGL::Uninstall(world);

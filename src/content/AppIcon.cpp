@@ -17,28 +17,28 @@ IconShape Outline(std::vector<glm::vec2> pts, Rgba c) { return {Kind::Polygon, s
 std::vector<IconShape> Build() {
     const Rgba body = Hex(0xE53935), glass = Hex(0xD6ECFF), tyre = Hex(0x263238), hub = Hex(0xB0BEC5);
     return {
-        Disc({0.5f, 0.5f}, 0.48f, Hex(0x1565C0)),                       // deep water
-        Disc({0.5f, 0.52f}, 0.41f, Hex(0x2E9BE8)),                      // shallows
-        Ellipse({0.5f, 0.67f}, {0.37f, 0.15f}, Hex(0xF3D58E)),           // sand
-        Ellipse({0.5f, 0.645f}, {0.29f, 0.095f}, Hex(0x7CB342)),         // grass
-        Ellipse({0.5f, 0.655f}, {0.3f, 0.04f}, Hex(0x1B3A12, 110)),      // the car's shadow
+        Disc({0.5f, 0.5f}, 0.48f, Hex(0x1565C0)),                                        // deep water
+        Disc({0.5f, 0.52f}, 0.41f, Hex(0x2E9BE8)),                                       // shallows
+        Ellipse({0.5f, 0.67f}, {0.37f, 0.15f}, Hex(0xF3D58E)),                           // sand
+        Ellipse({0.5f, 0.645f}, {0.29f, 0.095f}, Hex(0x7CB342)),                         // grass
+        Ellipse({0.5f, 0.655f}, {0.3f, 0.04f}, Hex(0x1B3A12, 110)),                      // the car's shadow
         Outline({{0.33f, 0.45f}, {0.4f, 0.29f}, {0.61f, 0.29f}, {0.7f, 0.45f}}, body),   // cabin
         Box({0.19f, 0.42f}, {0.81f, 0.61f}, 0.07f, body),
         Outline({{0.37f, 0.44f}, {0.425f, 0.325f}, {0.495f, 0.325f}, {0.495f, 0.44f}}, glass),
         Outline({{0.53f, 0.44f}, {0.53f, 0.325f}, {0.6f, 0.325f}, {0.655f, 0.44f}}, glass),
-        Box({0.22f, 0.445f}, {0.78f, 0.48f}, 0.015f, Hex(0xFF7A72)),     // a highlight along the flank
-        Disc({0.77f, 0.505f}, 0.028f, Hex(0xFFE082)),                    // headlight
+        Box({0.22f, 0.445f}, {0.78f, 0.48f}, 0.015f, Hex(0xFF7A72)),   // a highlight along the flank
+        Disc({0.77f, 0.505f}, 0.028f, Hex(0xFFE082)),                  // headlight
         Disc({0.335f, 0.61f}, 0.085f, tyre),
         Disc({0.665f, 0.61f}, 0.085f, tyre),
         Disc({0.335f, 0.61f}, 0.035f, hub),
         Disc({0.665f, 0.61f}, 0.035f, hub),
-        Disc({0.13f, 0.4f}, 0.035f, Hex(0xFFFFFF, 230)),                 // a splash
+        Disc({0.13f, 0.4f}, 0.035f, Hex(0xFFFFFF, 230)),   // a splash
         Disc({0.09f, 0.5f}, 0.025f, Hex(0xFFFFFF, 230)),
         Disc({0.88f, 0.34f}, 0.03f, Hex(0xFFFFFF, 230)),
     };
 }
 
-}  // namespace
+}   // namespace
 
 const std::vector<IconShape>& AppIconShapes() {
     static const std::vector<IconShape> shapes = Build();
@@ -81,8 +81,8 @@ std::string AppIconSvg() {
                    num(b.y) + "\" " + fill + "/>\n";
             break;
         case Kind::RoundedRect:
-            out += "  <rect x=\"" + num(a.x) + "\" y=\"" + num(a.y) + "\" width=\"" + num(b.x - a.x) +
-                   "\" height=\"" + num(b.y - a.y) + "\" rx=\"" + num(s.radius) + "\" " + fill + "/>\n";
+            out += "  <rect x=\"" + num(a.x) + "\" y=\"" + num(a.y) + "\" width=\"" + num(b.x - a.x) + "\" height=\"" +
+                   num(b.y - a.y) + "\" rx=\"" + num(s.radius) + "\" " + fill + "/>\n";
             break;
         case Kind::Polygon: {
             std::string pts;
@@ -98,4 +98,4 @@ std::string AppIconSvg() {
     return out + "</svg>\n";
 }
 
-}  // namespace content
+}   // namespace content

@@ -23,4 +23,4 @@ const std::vector<IconShape>& AppIconShapes();   // back to front
 PixelCanvas DrawAppIcon(int size);               // size x size pixels, transparent around the sea
 std::string AppIconSvg();                        // a complete SVG document of the same shapes
 
-}  // namespace content
+}   // namespace content

@@ -19,4 +19,4 @@ void BuildArenaList(Node& root) {
             &ArenaListUI::ArenaCloseAction);
 }
 
-}  // namespace content::panels
+}   // namespace content::panels

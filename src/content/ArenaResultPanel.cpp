@@ -31,8 +31,10 @@ void BuildArenaResult(Node& root) {
     Node* killer = Place(*panel, "killerObj", {0.5f, 0.f}, {0.f, 260.f}, {500.f, 50.f});
     killer->SetActive(false);
     Node* icon = CoinIcon(*panel, {0.5f, 0.f}, {0.f, 220.f}, kWhite);
-    engine::Button* reward = Btn(*panel, "rewardAdBtn", {0.5f, 0.f}, {-150.f, 90.f}, {260.f, 110.f}, kOrange, "BONUS", 38);
-    engine::Button* cont = Btn(*panel, "continueBtn", {0.5f, 0.f}, {140.f, 90.f}, {300.f, 120.f}, kGreen, "CONTINUE", 44);
+    engine::Button* reward =
+        Btn(*panel, "rewardAdBtn", {0.5f, 0.f}, {-150.f, 90.f}, {260.f, 110.f}, kOrange, "BONUS", 38);
+    engine::Button* cont =
+        Btn(*panel, "continueBtn", {0.5f, 0.f}, {140.f, 90.f}, {300.f, 120.f}, kGreen, "CONTINUE", 44);
     OnClick(reward, ui, &ArenaResult::RewardAction);
     OnClick(cont, ui, &ArenaResult::ContinueAction);
 
@@ -50,9 +52,10 @@ void BuildReportItem(Node& root) {
     Img(*Stretch(root, "Bg"), kRowSelf);   // the player's row only
     Label(*Place(root, "Rank", {0.f, 0.5f}, {50.f, 0.f}, {80.f, 56.f}), "1", 36);
     Img(*Place(root, "Country", {0.f, 0.5f}, {140.f, 0.f}, {66.f, 44.f}), nullptr);
-    FitToWidth(Label(*Place(root, "Name", {0.f, 0.5f}, {330.f, 0.f}, {300.f, 56.f}), "", 34, kWhite, TextAnchor::MiddleLeft),
-               20);
+    FitToWidth(
+        Label(*Place(root, "Name", {0.f, 0.5f}, {330.f, 0.f}, {300.f, 56.f}), "", 34, kWhite, TextAnchor::MiddleLeft),
+        20);
     Label(*Place(root, "Killed", {1.f, 0.5f}, {-60.f, 0.f}, {90.f, 56.f}), "0", 36);
 }
 
-}  // namespace content::panels
+}   // namespace content::panels

@@ -22,7 +22,7 @@ void ScoreRow(Node& parent, const std::string& name, float y) {
           false);
 }
 
-}  // namespace
+}   // namespace
 
 void BuildArenaScore(Node& root) {
     CanvasRoot(root, 1);
@@ -51,4 +51,4 @@ void BuildArenaScore(Node& root) {
     ui->topSelfObj = root.Find("topSelfObj");
 }
 
-}  // namespace content::panels
+}   // namespace content::panels

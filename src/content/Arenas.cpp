@@ -9,20 +9,20 @@
 
 #include <glm/gtc/constants.hpp>
 
-#include "engine/render/MeshBuilder.h"
+#include "content/Effects.h"
 #include "content/Props.h"
 #include "content/Visuals.h"
 #include "data/CarInfoItem.h"
+#include "engine/core/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Resources.h"
-#include "engine/core/Animator.h"
 #include "engine/core/Space.h"
 #include "engine/core/Tween.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PrismCollider.h"
-#include "content/Effects.h"
+#include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshFactory.h"
 #include "engine/render/SeaSurface.h"
 #include "game/LocalNavMeshBuilder.h"
@@ -32,8 +32,8 @@
 #include "scenery/SharkController.h"
 
 namespace content {
-using engine::MeshBuilder;
 using engine::Colour;
+using engine::MeshBuilder;
 
 namespace {
 
@@ -44,11 +44,11 @@ enum Prop : unsigned { kNoProps = 0, kPalms = 1, kRocks = 2, kHuts = 4 };
 
 struct Design {
     Outline outline;
-    float a, b;            // the outline's sizes (see Radius)
-    float ocean;           // "Ocean" x/z scale: below 7 small arena, 7 or more large
-    int cars;              // computer-driven cars
+    float a, b;    // the outline's sizes (see Radius)
+    float ocean;   // "Ocean" x/z scale: below 7 small arena, 7 or more large
+    int cars;      // computer-driven cars
     unsigned props;
-    float heading;         // the player's start heading
+    float heading;   // the player's start heading
     std::uint32_t grass, sand;
     bool shark;
 };
@@ -150,7 +150,7 @@ ArenaLayout MakeLayout(const Design& d) {
 
 // ---- island ----------------------------------------------------------------
 
-constexpr float kIslandDepth = 2.f;      // the solid runs from y = -2 to the top at 0
+constexpr float kIslandDepth = 2.f;   // the solid runs from y = -2 to the top at 0
 constexpr float kSeaLevel = -0.6f;
 
 // Props stand on upright capsules whose rounded foot is sunk below the ground:
@@ -195,7 +195,8 @@ void BuildMap(engine::Node& map, const Design& d, const ArenaLayout& l) {
     ground->AddComponent<NavMeshSourceTag>();
 
     engine::Node* grass = map.CreateChild("Grass");
-    ShowMesh(*grass, engine::MeshFactory::Extrude(Scaled(l.outline, 0.9f), 0.03f, Colour(d.grass)), glm::vec4(1.f), false);
+    ShowMesh(*grass, engine::MeshFactory::Extrude(Scaled(l.outline, 0.9f), 0.03f, Colour(d.grass)), glm::vec4(1.f),
+             false);
 
     // The island volume. A car's exit marker must leave it as soon as the car
     // is past the edge, whatever the outline, so instead of a box it is a
@@ -308,7 +309,7 @@ const ArenaLayout& LayoutOf(int index) {
     return *cache[i];
 }
 
-}  // namespace
+}   // namespace
 
 const ArenaLayout& Arena(int index) { return LayoutOf(index); }
 
@@ -330,7 +331,7 @@ void BuildArena(engine::Node& root, const Design& d, const ArenaLayout& l) {
     if (d.shark) BuildShark(root, d);
 }
 
-}  // namespace
+}   // namespace
 
 engine::TemplatePtr MakeCrowdArena(int cars) {
     // A square 60 across with the starts on a grid 4.5 apart round the player's
@@ -344,15 +345,16 @@ engine::TemplatePtr MakeCrowdArena(int cars) {
     for (int ring = 1; int(l->aiStarts.size()) < cars; ++ring)
         for (int x = -ring; x <= ring && int(l->aiStarts.size()) < cars; ++x)
             for (int z = -ring; z <= ring && int(l->aiStarts.size()) < cars; ++z)
-                if (std::max(std::abs(x), std::abs(z)) == ring) l->aiStarts.push_back(glm::vec3(float(x), 0.f, float(z)) * 4.5f);
+                if (std::max(std::abs(x), std::abs(z)) == ring)
+                    l->aiStarts.push_back(glm::vec3(float(x), 0.f, float(z)) * 4.5f);
     l->oceanScale = d.ocean;
-    return engine::MakeTemplate("CrowdArena_" + std::to_string(cars), [d, l](engine::Node& root) { BuildArena(root, d, *l); });
+    return engine::MakeTemplate("CrowdArena_" + std::to_string(cars),
+                                [d, l](engine::Node& root) { BuildArena(root, d, *l); });
 }
 
 engine::TemplatePtr MakeArenaScene(int index) {
-    return engine::MakeTemplate("Arena_" + std::to_string(index), [index](engine::Node& root) {
-        BuildArena(root, kDesigns[index], LayoutOf(index));
-    });
+    return engine::MakeTemplate("Arena_" + std::to_string(index),
+                                [index](engine::Node& root) { BuildArena(root, kDesigns[index], LayoutOf(index)); });
 }
 
 std::vector<engine::TemplatePtr> ArenaScenes() {
@@ -370,11 +372,12 @@ void RegisterArenas() {
     const size_t drivers = CarInfoItem::items ? CarInfoItem::items->size() : 0;
     for (int i = 0; i < kArenaCount; ++i)
         if (Arena(i).aiStarts.size() > drivers)
-            engine::Log::Error("[Content] arena " + std::to_string(i) + " has " + std::to_string(Arena(i).aiStarts.size()) +
-                               " placeholders for " + std::to_string(drivers) + " driver records; it is left out");
+            engine::Log::Error("[Content] arena " + std::to_string(i) + " has " +
+                               std::to_string(Arena(i).aiStarts.size()) + " placeholders for " +
+                               std::to_string(drivers) + " driver records; it is left out");
     for (int i = 0; i < kArenaCount; ++i)
         if (Arena(i).aiStarts.size() <= drivers)
             engine::Resources::RegisterTemplate("Scene/Arena_" + std::to_string(i), MakeArenaScene(i));
 }
 
-}  // namespace content
+}   // namespace content

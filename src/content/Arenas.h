@@ -20,13 +20,13 @@ constexpr int kArenaCount = 15;
 constexpr float kIslandVolumeBottom = 0.05f, kIslandVolumeTop = 0.85f;
 
 struct ArenaLayout {
-    std::vector<glm::vec2> outline;     // the island's edge (x, z) at scale 1, counter-clockwise
-    std::vector<glm::vec3> aiStarts;    // placeholders, y = 0
+    std::vector<glm::vec2> outline;    // the island's edge (x, z) at scale 1, counter-clockwise
+    std::vector<glm::vec3> aiStarts;   // placeholders, y = 0
     glm::vec3 playerStart{0.f};
-    float playerHeading = 0.f;          // degrees
-    float oceanScale = 6.f;             // the "Ocean" node's x and z scale
+    float playerHeading = 0.f;   // degrees
+    float oceanScale = 6.f;      // the "Ocean" node's x and z scale
 };
-const ArenaLayout& Arena(int index);      // index 0..14
+const ArenaLayout& Arena(int index);                   // index 0..14
 float IslandRadiusAt(int index, float angleRadians);   // distance from the centre to the edge along (cos a, sin a)
 
 engine::TemplatePtr MakeArenaScene(int index);
@@ -37,4 +37,4 @@ std::vector<engine::TemplatePtr> ArenaScenes();   // the registered scenes in in
 
 void RegisterArenas();   // as "Scene/Arena_<index>"; an arena with more placeholders than drivers is refused
 
-}  // namespace content
+}   // namespace content

@@ -1,32 +1,47 @@
 // Index: designs table · body shapes · eyes · decorations · meshes · templates
 #include "content/CarModels.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
-#include <algorithm>
 #include <string>
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/render/MeshBuilder.h"
 #include "content/Visuals.h"
 #include "engine/core/Node.h"
 #include "engine/core/Resources.h"
+#include "engine/render/MeshBuilder.h"
 
 namespace content {
-using engine::MeshBuilder;
 using engine::Colour;
+using engine::MeshBuilder;
 
 namespace {
 
 enum class Shape { Bubble, Boxy, Wedge, Tall, Flat, Round };
 enum class Eyes { Round, Big, Sleepy, Robot, Angry, Lashes };
 enum Extra : unsigned {
-    kNone = 0, kSpoiler = 1 << 0, kHorns = 1 << 1, kCatEars = 1 << 2, kCrown = 1 << 3, kAntenna = 1 << 4,
-    kBunnyEars = 1 << 5, kFin = 1 << 6, kPropeller = 1 << 7, kUnicorn = 1 << 8, kMohawk = 1 << 9,
-    kFlower = 1 << 10, kWings = 1 << 11, kGem = 1 << 12, kBearEars = 1 << 13, kStripe = 1 << 14,
-    kSpots = 1 << 15, kBigSpoiler = 1 << 16, kSideFins = 1 << 17,
+    kNone = 0,
+    kSpoiler = 1 << 0,
+    kHorns = 1 << 1,
+    kCatEars = 1 << 2,
+    kCrown = 1 << 3,
+    kAntenna = 1 << 4,
+    kBunnyEars = 1 << 5,
+    kFin = 1 << 6,
+    kPropeller = 1 << 7,
+    kUnicorn = 1 << 8,
+    kMohawk = 1 << 9,
+    kFlower = 1 << 10,
+    kWings = 1 << 11,
+    kGem = 1 << 12,
+    kBearEars = 1 << 13,
+    kStripe = 1 << 14,
+    kSpots = 1 << 15,
+    kBigSpoiler = 1 << 16,
+    kSideFins = 1 << 17,
 };
 
 struct Design {
@@ -96,9 +111,7 @@ Profile BuildShell(MeshBuilder& m, const Design& d) {
         m.Ellipsoid({0.f, 0.92f, 0.2f}, {0.6f, 0.22f, 0.7f}, accent);
         return {1.14f, -1.24f, 0.82f, 0.85f};
     case Shape::Round:
-    default:
-        m.Ellipsoid({0.f, 0.9f, 0.f}, {0.92f, 0.64f, 0.98f}, body, 22, 14);
-        return {1.54f, -0.94f, 1.08f, 0.78f};
+    default: m.Ellipsoid({0.f, 0.9f, 0.f}, {0.92f, 0.64f, 0.98f}, body, 22, 14); return {1.54f, -0.94f, 1.08f, 0.78f};
     }
 }
 
@@ -120,7 +133,8 @@ void BuildEyes(MeshBuilder& m, const Design& d, const Profile& p) {
         }
         glm::vec3 r = glm::vec3(0.24f, 0.27f, 0.14f) * size;
         m.Ellipsoid(c, r, white, 14, 8);
-        m.Ellipsoid(c + glm::vec3(side * -0.03f, -0.03f, -r.z * 0.75f), glm::vec3(0.12f, 0.14f, 0.07f) * size, pupil, 12, 6);
+        m.Ellipsoid(c + glm::vec3(side * -0.03f, -0.03f, -r.z * 0.75f), glm::vec3(0.12f, 0.14f, 0.07f) * size, pupil,
+                    12, 6);
         m.Ellipsoid(c + glm::vec3(side * -0.07f + 0.04f, 0.06f, -r.z * 1.2f), glm::vec3(0.04f), white, 6, 4);
         if (d.eyes == Eyes::Sleepy)   // a lid over the top half
             m.Ellipsoid(c + glm::vec3(0.f, 0.1f, -0.01f), r * glm::vec3(1.08f, 0.62f, 1.1f), body, 14, 8);
@@ -169,7 +183,8 @@ void BuildDecorations(MeshBuilder& m, const Design& d, const Profile& p) {
         for (float side : {-1.f, 1.f}) {
             glm::vec3 a(side * 0.45f, headY - 0.05f, headZ);
             m.Cylinder(a, a + glm::vec3(side * 0.08f, 0.36f, 0.f), 0.2f, 0.f, body, 4);
-            m.Cylinder(a + glm::vec3(0.f, 0.04f, -0.06f), a + glm::vec3(side * 0.07f, 0.28f, -0.09f), 0.11f, 0.f, trim, 4);
+            m.Cylinder(a + glm::vec3(0.f, 0.04f, -0.06f), a + glm::vec3(side * 0.07f, 0.28f, -0.09f), 0.11f, 0.f, trim,
+                       4);
         }
     if (d.extras & kBearEars)
         for (float side : {-1.f, 1.f}) {
@@ -201,8 +216,10 @@ void BuildDecorations(MeshBuilder& m, const Design& d, const Profile& p) {
     }
     if (d.extras & kFin) {
         glm::vec3 base(0.f, p.top - 0.15f, roofZ + 0.1f);
-        m.Triangle(base + glm::vec3(0.f, 0.f, -0.35f), base + glm::vec3(0.f, 0.f, 0.35f), base + glm::vec3(0.f, 0.55f, 0.3f), trim);
-        m.Triangle(base + glm::vec3(0.03f, 0.f, -0.35f), base + glm::vec3(0.03f, 0.f, 0.35f), base + glm::vec3(0.03f, 0.55f, 0.3f), trim);
+        m.Triangle(base + glm::vec3(0.f, 0.f, -0.35f), base + glm::vec3(0.f, 0.f, 0.35f),
+                   base + glm::vec3(0.f, 0.55f, 0.3f), trim);
+        m.Triangle(base + glm::vec3(0.03f, 0.f, -0.35f), base + glm::vec3(0.03f, 0.f, 0.35f),
+                   base + glm::vec3(0.03f, 0.55f, 0.3f), trim);
     }
     if (d.extras & kPropeller) {
         glm::vec3 c(0.f, p.top + 0.02f, roofZ);
@@ -232,8 +249,10 @@ void BuildDecorations(MeshBuilder& m, const Design& d, const Profile& p) {
     if (d.extras & kWings)
         for (float side : {-1.f, 1.f}) {
             glm::vec3 root(side * 0.75f, p.eyeY, 0.35f);
-            m.Triangle(root, root + glm::vec3(side * 0.65f, 0.5f, 0.25f), root + glm::vec3(side * 0.55f, -0.05f, 0.45f), trim);
-            m.Triangle(root, root + glm::vec3(side * 0.55f, -0.05f, 0.45f), root + glm::vec3(side * 0.3f, -0.2f, 0.5f), trim);
+            m.Triangle(root, root + glm::vec3(side * 0.65f, 0.5f, 0.25f), root + glm::vec3(side * 0.55f, -0.05f, 0.45f),
+                       trim);
+            m.Triangle(root, root + glm::vec3(side * 0.55f, -0.05f, 0.45f), root + glm::vec3(side * 0.3f, -0.2f, 0.5f),
+                       trim);
         }
     if (d.extras & kGem) {
         glm::vec3 c(0.f, p.top + 0.18f, roofZ);
@@ -283,7 +302,7 @@ std::unique_ptr<CarMeshes> MakeMeshes(const Design& d) {
     return out;
 }
 
-}  // namespace
+}   // namespace
 
 const CarMeshes& CarDesignMeshes(int id) {
     static std::array<std::unique_ptr<CarMeshes>, kCarDesignCount> cache;   // main thread only, like all templates
@@ -319,15 +338,17 @@ engine::TemplatePtr MakeGarageCarModel(int id) {
         glow->SetActive(false);   // the garage lights it on the middle car only
         MeshChild(root, "Car_Eyes", m.eyes, glm::vec4(1.f), false);
         MeshChild(root, "Car_Tail", m.tail, glm::vec4(1.f), false);
-        for (const char* part : {"Car_body", "Car_Eyes", "Car_Tail"}) root.Find(part)->SetLocalEulerAngles({0.f, 180.f, 0.f});
+        for (const char* part : {"Car_body", "Car_Eyes", "Car_Tail"})
+            root.Find(part)->SetLocalEulerAngles({0.f, 180.f, 0.f});
     });
 }
 
 void RegisterCarModels() {
     for (int id = 1; id <= kCarDesignCount; ++id) {
-        engine::Resources::RegisterTemplate("Prefab/Game/CarModel/GTACar_q" + std::to_string(id), MakeRoundCarModel(id));
+        engine::Resources::RegisterTemplate("Prefab/Game/CarModel/GTACar_q" + std::to_string(id),
+                                            MakeRoundCarModel(id));
         engine::Resources::RegisterTemplate("Prefab/Game/CarModel_" + std::to_string(id), MakeGarageCarModel(id));
     }
 }
 
-}  // namespace content
+}   // namespace content

@@ -18,18 +18,18 @@ constexpr int kCarDesignCount = 23;
 // (the car body turns the model 180 degrees to face its heading), wheels
 // centred on their own origin and turning about x.
 struct CarMeshes {
-    engine::MeshPtr body;      // shell, bumper, canopy and decorations
+    engine::MeshPtr body;   // shell, bumper, canopy and decorations
     engine::MeshPtr eyes;
-    engine::MeshPtr tail;      // tail lights and exhaust
-    engine::MeshPtr wheel;     // one wheel, axle along x
-    engine::MeshPtr glow;      // a soft halo around the body (garage highlight)
+    engine::MeshPtr tail;          // tail lights and exhaust
+    engine::MeshPtr wheel;         // one wheel, axle along x
+    engine::MeshPtr glow;          // a soft halo around the body (garage highlight)
     glm::vec3 wheelPositions[4];   // right front, right rear, left front, left rear
 };
 const CarMeshes& CarDesignMeshes(int id);   // id 1..23; built once, then shared
 
-engine::TemplatePtr MakeRoundCarModel(int n);   // "GTACar_q<n>": Box001 and Car_Wheel_1..4
-engine::TemplatePtr MakeGarageCarModel(int id); // "CarModel_<id>": Car_body (Car_Glow), Car_Eyes, Car_Tail
+engine::TemplatePtr MakeRoundCarModel(int n);     // "GTACar_q<n>": Box001 and Car_Wheel_1..4
+engine::TemplatePtr MakeGarageCarModel(int id);   // "CarModel_<id>": Car_body (Car_Glow), Car_Eyes, Car_Tail
 
 void RegisterCarModels();
 
-}  // namespace content
+}   // namespace content

@@ -2,17 +2,17 @@
 
 #include <memory>
 
-#include "content/GameAttachments.h"
 #include "content/Effects.h"
-#include "engine/render/MeshBuilder.h"
+#include "content/GameAttachments.h"
 #include "content/Props.h"
 #include "content/Visuals.h"
 #include "engine/core/Node.h"
 #include "engine/core/Resources.h"
+#include "engine/nav/NavAgent.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
-#include "engine/nav/NavAgent.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh3D.h"
@@ -67,7 +67,7 @@ engine::MeshPtr PlayerRingMesh() {
     return mesh;
 }
 
-}  // namespace
+}   // namespace
 
 engine::TemplatePtr CarBodyPrefab() {
     static const engine::TemplatePtr t = engine::MakeTemplate("Car", [](engine::Node& root) {
@@ -146,4 +146,4 @@ void RegisterCarTemplates() {
     engine::Resources::RegisterTemplate("Prefab/Game/PlayerCar", PlayerCarPrefab());
 }
 
-}  // namespace content
+}   // namespace content

@@ -21,4 +21,4 @@ engine::TemplatePtr PlayerCarPrefab();   // the player's car: kill tip and arrow
 
 void RegisterCarTemplates();   // "Prefab/Game/Car", "Prefab/Game/AICar", "Prefab/Game/PlayerCar"
 
-}  // namespace content
+}   // namespace content

@@ -26,4 +26,4 @@ void RegisterAll() {
     RegisterSounds();
 }
 
-}  // namespace content
+}   // namespace content

@@ -5,4 +5,4 @@ namespace content {
 
 void RegisterAll();   // registers every template and sprite with engine::Resources; safe to call again
 
-}  // namespace content
+}   // namespace content

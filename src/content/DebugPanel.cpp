@@ -51,7 +51,8 @@ Node* Field(Node& parent, const std::string& name, const std::string& hint, glm:
     n->AddComponent<engine::Image>()->color = kFieldColour;
     auto* field = n->AddComponent<engine::InputField>();
     const glm::vec2 inner{size.x - 24.f, size.y};
-    field->textComponent = Wrapping(TextBox(*n, "Text", "", 32, inner, {0.f, 0.f}, kInk, engine::TextAnchor::MiddleLeft));
+    field->textComponent =
+        Wrapping(TextBox(*n, "Text", "", 32, inner, {0.f, 0.f}, kInk, engine::TextAnchor::MiddleLeft));
     field->placeholder = Wrapping(TextBox(*n, "Placeholder", hint, 28, inner, {0.f, 0.f}, {0.5f, 0.5f, 0.55f, 1.f},
                                           engine::TextAnchor::MiddleLeft));
     return n;
@@ -127,10 +128,10 @@ void Build(Node& root) {
                  act(&DebugGMUI::DeleteAllData));
     items->SetActive(false);
 }
-}  // namespace
+}   // namespace
 
 engine::TemplatePtr DebugPanelTemplate() { return engine::MakeTemplate("DebugGMUI", Build); }
 
 void RegisterDebugPanel() { engine::Resources::RegisterTemplate(kDebugPanelPath, DebugPanelTemplate()); }
 
-}  // namespace content
+}   // namespace content

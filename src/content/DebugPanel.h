@@ -13,4 +13,4 @@ inline constexpr int kDebugPanelSortingOrder = 900;   // above every screen, bel
 engine::TemplatePtr DebugPanelTemplate();
 void RegisterDebugPanel();   // registers the template at kDebugPanelPath
 
-}  // namespace content
+}   // namespace content

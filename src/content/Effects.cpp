@@ -4,16 +4,16 @@
 
 #include <glm/gtc/constants.hpp>
 
-#include "engine/render/MeshBuilder.h"
 #include "content/Visuals.h"
 #include "engine/core/Node.h"
 #include "engine/core/Resources.h"
+#include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEmitter.h"
 
 namespace content {
-using engine::MeshBuilder;
 using engine::Colour;
+using engine::MeshBuilder;
 
 namespace {
 
@@ -37,16 +37,13 @@ engine::MeshPtr ReviveRangeMesh() {
     return mesh;
 }
 
-
 engine::ParticleEmitter& Emitter(engine::Node& n, engine::ParticleKind kind) {
     return *n.AddComponent<engine::ParticleEmitter>(kind);
 }
 
-engine::TemplatePtr Effect(const char* name, void (*build)(engine::Node&)) {
-    return engine::MakeTemplate(name, build);
-}
+engine::TemplatePtr Effect(const char* name, void (*build)(engine::Node&)) { return engine::MakeTemplate(name, build); }
 
-}  // namespace
+}   // namespace
 
 engine::TemplatePtr TailPrefab() {
     static const engine::TemplatePtr t = Effect("Tail", [](engine::Node& root) {
@@ -130,4 +127,4 @@ void RegisterEffects() {
         engine::Resources::RegisterTemplate("Prefab/Effect/" + t->name, t);
 }
 
-}  // namespace content
+}   // namespace content

@@ -20,4 +20,4 @@ engine::TemplatePtr SharkTrailPrefab();    // foam behind the shark
 
 void RegisterEffects();   // "Prefab/Game/ReviveRange" and "Prefab/Effect/<name>"
 
-}  // namespace content
+}   // namespace content

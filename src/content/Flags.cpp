@@ -20,11 +20,17 @@ constexpr Rgba kGreen = Hex(0x009A44), kBlue = Hex(0x0039A6), kNavy = Hex(0x0121
 // partly transparent.
 void Horizontal(PixelCanvas& c, std::initializer_list<Rgba> colours) {
     float h = 1.f / float(colours.size()), y = 0.f;
-    for (Rgba col : colours) { c.Rect({0.f, y}, {W, 1.f}, col); y += h; }
+    for (Rgba col : colours) {
+        c.Rect({0.f, y}, {W, 1.f}, col);
+        y += h;
+    }
 }
 void Vertical(PixelCanvas& c, std::initializer_list<Rgba> colours) {
     float w = W / float(colours.size()), x = 0.f;
-    for (Rgba col : colours) { c.Rect({x, 0.f}, {W, 1.f}, col); x += w; }
+    for (Rgba col : colours) {
+        c.Rect({x, 0.f}, {W, 1.f}, col);
+        x += w;
+    }
 }
 void Stripes(PixelCanvas& c, int n, Rgba a, Rgba b) {
     for (int i = 0; i < n; ++i) c.Rect({0.f, i / float(n)}, {W, 1.f}, i % 2 ? b : a);
@@ -95,10 +101,13 @@ void Brazil(PixelCanvas& c) {
     c.Fill(Hex(0x009C3B));
     c.Polygon({{W / 2, 0.08f}, {W - 0.1f, 0.5f}, {W / 2, 0.92f}, {0.1f, 0.5f}}, Hex(0xFFDF00));
     c.Disc({W / 2, 0.5f}, 0.25f, Hex(0x002776));
-    c.Shape({W / 2 - 0.25f, 0.25f}, {W / 2 + 0.25f, 0.75f}, [](glm::vec2 p) {
-        float d = glm::length(p - glm::vec2(W / 2 - 0.05f, 0.85f));
-        return glm::length(p - glm::vec2(W / 2, 0.5f)) <= 0.25f && d > 0.46f && d < 0.52f;
-    }, kWhite);
+    c.Shape(
+        {W / 2 - 0.25f, 0.25f}, {W / 2 + 0.25f, 0.75f},
+        [](glm::vec2 p) {
+            float d = glm::length(p - glm::vec2(W / 2 - 0.05f, 0.85f));
+            return glm::length(p - glm::vec2(W / 2, 0.5f)) <= 0.25f && d > 0.46f && d < 0.52f;
+        },
+        kWhite);
 }
 
 void Chile(PixelCanvas& c) {
@@ -129,22 +138,28 @@ void SouthKorea(PixelCanvas& c) {
     const float r = 0.25f;
     Rgba red = Hex(0xCD2E3A), blue = Hex(0x0047A0);
     // The two commas: the upper half red, the lower blue, each swelling into the other.
-    c.Shape(o - r, o + r, [=](glm::vec2 p) {
-        glm::vec2 d = p - o;
-        if (glm::length(d) > r) return false;
-        glm::vec2 left(o.x - r / 2, o.y), right(o.x + r / 2, o.y);
-        if (glm::length(p - left) <= r / 2) return true;
-        if (glm::length(p - right) <= r / 2) return false;
-        return d.y < 0.f;
-    }, red);
-    c.Shape(o - r, o + r, [=](glm::vec2 p) {
-        glm::vec2 d = p - o;
-        if (glm::length(d) > r) return false;
-        glm::vec2 left(o.x - r / 2, o.y), right(o.x + r / 2, o.y);
-        if (glm::length(p - right) <= r / 2) return true;
-        if (glm::length(p - left) <= r / 2) return false;
-        return d.y >= 0.f;
-    }, blue);
+    c.Shape(
+        o - r, o + r,
+        [=](glm::vec2 p) {
+            glm::vec2 d = p - o;
+            if (glm::length(d) > r) return false;
+            glm::vec2 left(o.x - r / 2, o.y), right(o.x + r / 2, o.y);
+            if (glm::length(p - left) <= r / 2) return true;
+            if (glm::length(p - right) <= r / 2) return false;
+            return d.y < 0.f;
+        },
+        red);
+    c.Shape(
+        o - r, o + r,
+        [=](glm::vec2 p) {
+            glm::vec2 d = p - o;
+            if (glm::length(d) > r) return false;
+            glm::vec2 left(o.x - r / 2, o.y), right(o.x + r / 2, o.y);
+            if (glm::length(p - right) <= r / 2) return true;
+            if (glm::length(p - left) <= r / 2) return false;
+            return d.y >= 0.f;
+        },
+        blue);
     // The four trigrams, three bars each, on the diagonals.
     const glm::vec2 corners[4] = {{-1, -1}, {1, 1}, {1, -1}, {-1, 1}};
     for (auto k : corners) {
@@ -182,9 +197,12 @@ void Algeria(PixelCanvas& c) {
     c.Fill(kWhite);
     c.Rect({0.f, 0.f}, {W / 2, 1.f}, Hex(0x006233));
     Rgba red = Hex(0xD21034);
-    c.Shape({0.5f, 0.25f}, {1.f, 0.75f}, [](glm::vec2 p) {
-        return glm::length(p - glm::vec2(0.75f, 0.5f)) <= 0.25f && glm::length(p - glm::vec2(0.81f, 0.5f)) > 0.2f;
-    }, red);
+    c.Shape(
+        {0.5f, 0.25f}, {1.f, 0.75f},
+        [](glm::vec2 p) {
+            return glm::length(p - glm::vec2(0.75f, 0.5f)) <= 0.25f && glm::length(p - glm::vec2(0.81f, 0.5f)) > 0.2f;
+        },
+        red);
     c.Star({0.86f, 0.5f}, 0.11f, red, 5, 0.382f, -90.f);
 }
 
@@ -250,6 +268,7 @@ void UnitedKingdom(PixelCanvas& c) { UnionFlag(c, {0.f, 0.f}, {W, 1.f}); }
 using Painter = void (*)(PixelCanvas&);
 
 const std::map<int, Painter>& Painters() {
+    // clang-format off
     static const std::map<int, Painter> m = {
         {1, UnitedStates},
         {7, [](PixelCanvas& c) { Horizontal(c, {kWhite, Hex(0x0039A6), Hex(0xD52B1E)}); }},
@@ -283,10 +302,11 @@ const std::map<int, Painter>& Painters() {
         {506, CostaRica},
         {598, Uruguay},
     };
+    // clang-format on
     return m;
 }
 
-}  // namespace
+}   // namespace
 
 const std::vector<int>& FlagCodes() {
     static const std::vector<int> codes = [] {
@@ -304,4 +324,4 @@ PixelCanvas DrawFlag(int callingCode) {
     return c;
 }
 
-}  // namespace content
+}   // namespace content

@@ -21,7 +21,7 @@ void SetPrefabs(Car& car, const CarPrefabs& p) {
     car.tailPrefab = p.tailPrefab;
     car.revivePrefab = p.revivePrefab;
 }
-}  // namespace
+}   // namespace
 
 void AttachAICar(engine::Node& car, const CarPrefabs& prefabs, const AICarNodes& nodes) {
     auto* ai = car.AddComponent<AICar>();
@@ -66,4 +66,4 @@ void AttachVictoryCamera(engine::Node& victoryCm, engine::Node& confetti) {
     victoryCm.AddComponent<VicotryCamera>()->victoryEF = &confetti;
 }
 
-}  // namespace content
+}   // namespace content

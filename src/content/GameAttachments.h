@@ -14,21 +14,21 @@
 namespace content {
 
 struct CarPrefabs {
-    engine::TemplatePtr carPrefab;        // the car body: Collider/Body, Exit, Car_Crown
-    engine::TemplatePtr collisionPrefab;  // stars where two cars bump
-    engine::TemplatePtr tailPrefab;       // a short trail, shown twice at the rear
-    engine::TemplatePtr revivePrefab;     // a ring when a car comes back
+    engine::TemplatePtr carPrefab;         // the car body: Collider/Body, Exit, Car_Crown
+    engine::TemplatePtr collisionPrefab;   // stars where two cars bump
+    engine::TemplatePtr tailPrefab;        // a short trail, shown twice at the rear
+    engine::TemplatePtr revivePrefab;      // a ring when a car comes back
 };
 
 struct AICarNodes {
-    engine::Node* infoNode = nullptr;     // the name plate
-    engine::Node* nameNode = nullptr;     // its 3D text
-    engine::Node* countryNode = nullptr;  // its flag sprite
+    engine::Node* infoNode = nullptr;      // the name plate
+    engine::Node* nameNode = nullptr;      // its 3D text
+    engine::Node* countryNode = nullptr;   // its flag sprite
 };
 
 struct PlayerCarNodes {
-    engine::Node* killTipNode = nullptr;  // "+n" over the car after a kill, hidden when idle
-    engine::Node* arrowObj = nullptr;     // the marker over the player's car
+    engine::Node* killTipNode = nullptr;   // "+n" over the car after a kill, hidden when idle
+    engine::Node* arrowObj = nullptr;      // the marker over the player's car
 };
 
 void AttachAICar(engine::Node& car, const CarPrefabs& prefabs, const AICarNodes& nodes);
@@ -40,7 +40,7 @@ struct RoundManagerValues {
     std::vector<engine::TemplatePtr> levelScenes;
     engine::TemplatePtr aiCarPrefab;
     engine::TemplatePtr playerCarPrefab;
-    engine::Node* victoryCm = nullptr;    // starts inactive; its node shows the victory confetti
+    engine::Node* victoryCm = nullptr;   // starts inactive; its node shows the victory confetti
     int PlayerCountryCode = 1;
     float mapScaleRate = 0.01f;
     float arenaMapScaleRateAdd = 2.f;
@@ -51,4 +51,4 @@ void AttachRoundManager(engine::Node& node, const RoundManagerValues& values);  
 void AttachScreenManager(engine::Node& node);                                    // UIManager and its panels
 void AttachVictoryCamera(engine::Node& victoryCm, engine::Node& confetti);       // VicotryCamera, victoryEF
 
-}  // namespace content
+}   // namespace content

@@ -88,9 +88,9 @@ void BuildGarage(Node& root, UIManager& manager) {
     Node* detail = Place(*card, "detailObj", {0.5f, 0.5f}, {0.f, -200.f}, {600.f, 120.f});
     Label(*detail, "", 40, kInk, TextAnchor::MiddleCenter, false)->wrap = true;
 
-    engine::Button* unlock = OnClick(Btn(*card, "unlockObj", {0.5f, 0.f}, {0.f, 170.f}, {460.f, kUnlockHeight},
-                                         "UI/Common/common_btn_nor", ""),
-                                     ui, &PickCarUI::UnlockAction);
+    engine::Button* unlock = OnClick(
+        Btn(*card, "unlockObj", {0.5f, 0.f}, {0.f, 170.f}, {460.f, kUnlockHeight}, "UI/Common/common_btn_nor", ""), ui,
+        &PickCarUI::UnlockAction);
     Node* icon = Place(unlock->node(), "unlockIconObj", {0.5f, kUnlockRow}, {-125.f, 22.f}, {76.f, 76.f});
     Img(*icon, "UI/Common/jinbi")->preserveAspect = true;
     Node* text = Place(unlock->node(), "unlockTextObj", {0.5f, kUnlockRow}, {20.f, 22.f}, {300.f, 100.f});
@@ -106,7 +106,7 @@ void BuildGarage(Node& root, UIManager& manager) {
     ui->detailObj = detail;
 }
 
-}  // namespace
+}   // namespace
 
 void RegisterGaragePanel() {
     if (engine::Resources::LoadSprite(kStage)) return;   // registered once per run
@@ -123,4 +123,4 @@ Node* SetUpGarage(UIManager& ui, Node& parent) {
     return garage;
 }
 
-}  // namespace content
+}   // namespace content

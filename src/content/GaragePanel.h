@@ -15,4 +15,4 @@ void RegisterGaragePanel();   // the garage's own sprites
 // as the node it shows and hides.
 engine::Node* SetUpGarage(UIManager& ui, engine::Node& parent);
 
-}  // namespace content
+}   // namespace content

@@ -37,4 +37,4 @@ void BuildHud(Node& root, Node& eventSystemNode) {
     hud->alertContentObj = content;
 }
 
-}  // namespace content::panels
+}   // namespace content::panels

@@ -25,11 +25,11 @@ namespace content {
 int CallingCodeForLocale(std::string_view locale) {
     // "ll_CC.charset@modifier": the country is the two letters after '_'.
     static const std::map<std::string, int> codes = {
-        {"US", 1},   {"CA", 1},   {"RU", 7},   {"KZ", 7},   {"GR", 30},  {"NL", 31},  {"BE", 32},  {"FR", 33},
-        {"ES", 34},  {"IT", 39},  {"CH", 41},  {"GB", 44},  {"DE", 49},  {"MX", 52},  {"AR", 54},  {"BR", 55},
-        {"CL", 56},  {"AU", 61},  {"JP", 81},  {"KR", 82},  {"CN", 86},  {"IR", 98},  {"DZ", 213}, {"CI", 225},
-        {"BF", 226}, {"GH", 233}, {"NG", 234}, {"PT", 351}, {"HR", 385}, {"BA", 387}, {"HN", 504}, {"CR", 506},
-        {"UY", 598},
+        {"US", 1},   {"CA", 1},   {"RU", 7},   {"KZ", 7},   {"GR", 30},  {"NL", 31},  {"BE", 32},
+        {"FR", 33},  {"ES", 34},  {"IT", 39},  {"CH", 41},  {"GB", 44},  {"DE", 49},  {"MX", 52},
+        {"AR", 54},  {"BR", 55},  {"CL", 56},  {"AU", 61},  {"JP", 81},  {"KR", 82},  {"CN", 86},
+        {"IR", 98},  {"DZ", 213}, {"CI", 225}, {"BF", 226}, {"GH", 233}, {"NG", 234}, {"PT", 351},
+        {"HR", 385}, {"BA", 387}, {"HN", 504}, {"CR", 506}, {"UY", 598},
     };
     size_t us = locale.find('_');
     if (us == std::string_view::npos || us + 3 > locale.size()) return 1;
@@ -93,4 +93,4 @@ engine::TemplatePtr MainScenePrefab() {
 
 void RegisterMainScene() { engine::Resources::RegisterTemplate("Scene/Main", MainScenePrefab()); }
 
-}  // namespace content
+}   // namespace content

@@ -21,4 +21,4 @@ engine::TemplatePtr MainScenePrefab();   // "Scene/Main"
 
 void RegisterMainScene();
 
-}  // namespace content
+}   // namespace content

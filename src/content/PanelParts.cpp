@@ -11,9 +11,7 @@ namespace content::panels {
 
 namespace {
 
-Rgba Darker(Rgba c, float k) {
-    return Rgba{std::uint8_t(c.r * k), std::uint8_t(c.g * k), std::uint8_t(c.b * k), c.a};
-}
+Rgba Darker(Rgba c, float k) { return Rgba{std::uint8_t(c.r * k), std::uint8_t(c.g * k), std::uint8_t(c.b * k), c.a}; }
 
 void ButtonSprite(PixelCanvas& c, Rgba body) {
     const float a = c.aspect();
@@ -57,15 +55,15 @@ void MarkSprite(PixelCanvas& c, bool success) {
 // A pointing hand, finger up, white with a dark rim so it reads over sand and sea.
 void HandSprite(PixelCanvas& c) {
     auto hand = [&c](float in, Rgba colour) {
-        c.RoundedRect({0.31f + in, 0.03f + in}, {0.49f - in, 0.62f}, 0.09f - in, colour);        // finger
-        c.RoundedRect({0.14f + in, 0.42f + in}, {0.70f - in, 0.97f - in}, 0.17f - in, colour);   // palm
-        c.RoundedRect({0.02f + in, 0.52f + in}, {0.26f, 0.66f - in}, 0.07f - in * 0.5f, colour); // thumb
+        c.RoundedRect({0.31f + in, 0.03f + in}, {0.49f - in, 0.62f}, 0.09f - in, colour);          // finger
+        c.RoundedRect({0.14f + in, 0.42f + in}, {0.70f - in, 0.97f - in}, 0.17f - in, colour);     // palm
+        c.RoundedRect({0.02f + in, 0.52f + in}, {0.26f, 0.66f - in}, 0.07f - in * 0.5f, colour);   // thumb
     };
     hand(0.f, Hex(0x1E2A55));
     hand(0.035f, Hex(0xFFFFFF));
 }
 
-}  // namespace
+}   // namespace
 
 void RegisterPanelSprites() {
     if (engine::Resources::LoadSprite(kCard)) return;   // registered once per run
@@ -82,8 +80,11 @@ void RegisterPanelSprites() {
     put(kRowSelf, 600, 62, [](PixelCanvas& c) { PlateSprite(c, Hex(0x3F55C8), Hex(0xFFE604), 0.5f, 0.09f); });
     // Flat with a gold rim, so the praise does not read as a button to press.
     put(kBanner, 330, 90, [](PixelCanvas& c) { PlateSprite(c, Hex(0xFF9F1C), Hex(0xFFE066), 0.3f, 0.08f); });
-    const std::pair<const char*, Rgba> buttons[] = {{kGreen, Hex(0x3DD68C)}, {kOrange, Hex(0xFF9F1C)}, {kBlue, Hex(0x3A86FF)},
-                                                    {kPink, Hex(0xFF5D8F)}, {kGrey, Hex(0xA7B0BE)}};
+    const std::pair<const char*, Rgba> buttons[] = {{kGreen, Hex(0x3DD68C)},
+                                                    {kOrange, Hex(0xFF9F1C)},
+                                                    {kBlue, Hex(0x3A86FF)},
+                                                    {kPink, Hex(0xFF5D8F)},
+                                                    {kGrey, Hex(0xA7B0BE)}};
     for (const auto& button : buttons) {
         const Rgba body = button.second;   // clang 14 lets no lambda capture a structured binding
         put(button.first, 240, 96, [body](PixelCanvas& c) { ButtonSprite(c, body); });
@@ -108,8 +109,9 @@ Node* CoinIcon(Node& parent, vec2 anchor, vec2 offset, vec4 countColour) {
     Node* icon = Place(parent, "iconObj", anchor, offset, {200.f, 80.f});
     // Coin and count sit as a pair about the icon's middle for a three-figure pay.
     Img(*Place(*icon, "Coin", {0.f, 0.5f}, {60.f, 0.f}, {72.f, 72.f}), "UI/Common/jinbi");
-    Label(*Place(*icon, "Count", {0.f, 0.5f}, {150.f, 0.f}, {110.f, 70.f}), "0", 44, countColour, TextAnchor::MiddleLeft, false);
+    Label(*Place(*icon, "Count", {0.f, 0.5f}, {150.f, 0.f}, {110.f, 70.f}), "0", 44, countColour,
+          TextAnchor::MiddleLeft, false);
     return icon;
 }
 
-}  // namespace content::panels
+}   // namespace content::panels

@@ -65,4 +65,4 @@ void BuildHud(Node& root, Node& eventSystemNode);
 void BuildPause(Node& root);
 void BuildSteerHint(Node& root);
 
-}  // namespace content::panels
+}   // namespace content::panels

@@ -29,4 +29,4 @@ void BuildPause(Node& root) {
     ui->pausePanel = panel;
 }
 
-}  // namespace content::panels
+}   // namespace content::panels

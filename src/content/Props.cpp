@@ -7,9 +7,8 @@
 #include "engine/render/MeshBuilder.h"
 
 namespace content {
-using engine::MeshBuilder;
 using engine::Colour;
-
+using engine::MeshBuilder;
 
 engine::MeshPtr PalmMesh() {
     static const engine::MeshPtr mesh = [] {
@@ -32,7 +31,8 @@ engine::MeshPtr PalmMesh() {
         m.ResetTransform();
         for (int c = 0; c < 3; ++c) {
             float a = c * 2.1f;
-            m.Ellipsoid(p + glm::vec3(std::cos(a) * 0.16f, -0.12f, std::sin(a) * 0.16f), glm::vec3(0.12f), Colour(0x6B4423), 8, 5);
+            m.Ellipsoid(p + glm::vec3(std::cos(a) * 0.16f, -0.12f, std::sin(a) * 0.16f), glm::vec3(0.12f),
+                        Colour(0x6B4423), 8, 5);
         }
         return m.Build();
     }();
@@ -80,8 +80,7 @@ engine::MeshPtr SharkMesh() {
         // A wedge, not a flat sheet: the round's camera looks almost straight
         // down, and a sheet seen edge-on from there is hardly a line.
         const glm::vec3 tip{-0.55f, 1.95f, 0.f};
-        for (float side : {-1.f, 1.f})
-            m.Triangle({-0.45f, 0.3f, side * 0.16f}, {0.55f, 0.3f, side * 0.16f}, tip, grey);
+        for (float side : {-1.f, 1.f}) m.Triangle({-0.45f, 0.3f, side * 0.16f}, {0.55f, 0.3f, side * 0.16f}, tip, grey);
         m.Triangle({0.55f, 0.3f, 0.16f}, {0.55f, 0.3f, -0.16f}, tip, grey);
         m.Triangle({-0.45f, 0.3f, 0.16f}, {-0.45f, 0.3f, -0.16f}, tip, grey);
         m.Triangle({-1.3f, 0.f, 0.f}, {-2.1f, 0.7f, 0.f}, {-2.0f, -0.5f, 0.f}, grey);   // tail
@@ -104,7 +103,7 @@ engine::MeshPtr BuoyMesh() {
     return mesh;
 }
 
-}  // namespace content
+}   // namespace content
 
 namespace content {
 
@@ -142,14 +141,15 @@ engine::MeshPtr RingMesh(float outer, float inner, std::uint32_t rgb, float alph
     return m.Build();
 }
 
-}  // namespace content
+}   // namespace content
 
 namespace content {
 
 engine::MeshPtr FrogMesh() {
     static const engine::MeshPtr mesh = [] {
         MeshBuilder m;
-        m.SetTransform(glm::scale(glm::mat4(1.f), glm::vec3(kFrogScale)));   // big enough to spot from the round's camera
+        m.SetTransform(
+            glm::scale(glm::mat4(1.f), glm::vec3(kFrogScale)));   // big enough to spot from the round's camera
         const glm::vec4 green = Colour(0x5CCB3C), dark = Colour(0x3E9A2A), belly = Colour(0xE8F5A0);
         m.Ellipsoid({0.f, 0.3f, 0.f}, {0.36f, 0.28f, 0.42f}, green, 14, 8);
         m.Ellipsoid({0.f, 0.22f, 0.1f}, {0.28f, 0.18f, 0.3f}, belly, 12, 6);
@@ -166,4 +166,4 @@ engine::MeshPtr FrogMesh() {
     return mesh;
 }
 
-}  // namespace content
+}   // namespace content

@@ -19,4 +19,4 @@ void BuildReadying(Node& root) {
     ui->bottomPannel = Place(root, "bottomPannel", {0.5f, 0.f}, {0.f, 100.f}, {720.f, 200.f});
 }
 
-}  // namespace content::panels
+}   // namespace content::panels

@@ -27,8 +27,10 @@ void BuildResult(Node& root) {
 
     Node* icon = CoinIcon(*card, {0.5f, 0.f}, {0.f, 40.f}, kInk);
     Node* bottom = Place(root, "bottomPannel", {0.5f, 0.f}, {0.f, 200.f}, {720.f, 300.f});
-    engine::Button* reward = Btn(*bottom, "rewardAdBtn", {0.5f, 1.f}, {0.f, -60.f}, {320.f, 100.f}, kOrange, "BONUS", 40);
-    engine::Button* cont = Btn(*bottom, "continueBtn", {0.5f, 0.f}, {0.f, 90.f}, {440.f, 140.f}, kGreen, "CONTINUE", 60);
+    engine::Button* reward =
+        Btn(*bottom, "rewardAdBtn", {0.5f, 1.f}, {0.f, -60.f}, {320.f, 100.f}, kOrange, "BONUS", 40);
+    engine::Button* cont =
+        Btn(*bottom, "continueBtn", {0.5f, 0.f}, {0.f, 90.f}, {440.f, 140.f}, kGreen, "CONTINUE", 60);
     OnClick(reward, ui, &ResultUI::RewardAction);
     OnClick(cont, ui, &ResultUI::ContinueAction);
 
@@ -43,4 +45,4 @@ void BuildResult(Node& root) {
     ui->iconObj = icon;
 }
 
-}  // namespace content::panels
+}   // namespace content::panels

@@ -13,7 +13,8 @@ void BuildRewardAD(Node& root) {
     Label(*Place(*card, "Title", {0.5f, 1.f}, {0.f, -80.f}, {540.f, 90.f}), "ARENA", 64, vec4(1.f, 0.62f, 0.1f, 1.f));
     Label(*Place(*card, "Info", {0.5f, 0.5f}, {0.f, 90.f}, {540.f, 80.f}), "Lives: 1", 44, kInk,
           TextAnchor::MiddleCenter, false);
-    engine::Button* watch = Btn(*card, "watchBtn", {0.5f, 0.f}, {0.f, 300.f}, {440.f, 120.f}, kOrange, "MORE LIVES", 44);
+    engine::Button* watch =
+        Btn(*card, "watchBtn", {0.5f, 0.f}, {0.f, 300.f}, {440.f, 120.f}, kOrange, "MORE LIVES", 44);
     OnClick(watch, ui, &RewardADUI::WatchAction);
     OnClick(Btn(*card, "NoAction", {0.5f, 0.f}, {0.f, 130.f}, {440.f, 140.f}, kGreen, "PLAY", 64), ui,
             &RewardADUI::NoAction);
@@ -22,4 +23,4 @@ void BuildRewardAD(Node& root) {
     ui->watchBtn = &watch->node();
 }
 
-}  // namespace content::panels
+}   // namespace content::panels

@@ -8,7 +8,7 @@
 namespace content::panels {
 
 void BuildScore(Node& root) {
-    CanvasRoot(root, 4);   // above a result screen's backdrop, which it stands beside
+    CanvasRoot(root, 4);                // above a result screen's backdrop, which it stands beside
     root.AddComponent<TouchIgnore>();   // the steering surface below takes the drags
     auto* ui = root.AddComponent<ScoreUI>();
 
@@ -35,4 +35,4 @@ void BuildScore(Node& root) {
     ui->timeStringObject = timeBox;
 }
 
-}  // namespace content::panels
+}   // namespace content::panels

@@ -16,7 +16,8 @@ void BuildSetting(Node& root) {
     Label(*Place(*card, "Title", {0.5f, 1.f}, {0.f, -70.f}, {500.f, 80.f}), "Settings", 52, kInk,
           TextAnchor::MiddleCenter, false);
     // One row a switch, each a blue control with its name and an on/off toggle.
-    auto row = [&](const char* action, const char* text, const char* toggleName, float y, void (SettingUI::*onPress)()) {
+    auto row = [&](const char* action, const char* text, const char* toggleName, float y,
+                   void (SettingUI::*onPress)()) {
         engine::Button* b = Btn(*card, action, {0.5f, 0.5f}, {0.f, y}, {460.f, 130.f}, kBlue, "", 0);
         Label(*Place(b->node(), "Label", {0.f, 0.5f}, {130.f, 4.f}, {220.f, 80.f}), text, 48, kWhite,
               TextAnchor::MiddleLeft);
@@ -43,4 +44,4 @@ void BuildSetting(Node& root) {
     ui->leaderboardNode = leaderboard;
 }
 
-}  // namespace content::panels
+}   // namespace content::panels

@@ -34,9 +34,39 @@ constexpr float kEffectPeak = 0.9f;
 
 // Semitones from A4 for the notes the tunes use.
 enum Pitch : int {
-    A1 = -36, C2 = -33, F2 = -28, G2 = -26, A2 = -24, B2 = -22, C3 = -21, D3 = -19, E3 = -17, F3 = -16, G3 = -14,
-    A3 = -12, B3 = -10, C4 = -9, D4 = -7, E4 = -5, F4 = -4, G4 = -2, A4 = 0, B4 = 2, C5 = 3, D5 = 5,
-    E5 = 7, F5 = 8, G5 = 10, A5 = 12, B5 = 14, C6 = 15, D6 = 17, E6 = 19, F6 = 20, G6 = 22, B6 = 26
+    A1 = -36,
+    C2 = -33,
+    F2 = -28,
+    G2 = -26,
+    A2 = -24,
+    B2 = -22,
+    C3 = -21,
+    D3 = -19,
+    E3 = -17,
+    F3 = -16,
+    G3 = -14,
+    A3 = -12,
+    B3 = -10,
+    C4 = -9,
+    D4 = -7,
+    E4 = -5,
+    F4 = -4,
+    G4 = -2,
+    A4 = 0,
+    B4 = 2,
+    C5 = 3,
+    D5 = 5,
+    E5 = 7,
+    F5 = 8,
+    G5 = 10,
+    A5 = 12,
+    B5 = 14,
+    C6 = 15,
+    D6 = 17,
+    E6 = 19,
+    F6 = 20,
+    G6 = 22,
+    B6 = 26
 };
 
 Tone Make(Wave wave, float seconds, float hz, float hzEnd, float gain, Envelope env) {
@@ -160,7 +190,8 @@ Sound LoseSting() {
     Sound s;
     const int steps[] = {G4, F4 + 1, F4};
     for (int i = 0; i < 3; ++i)
-        synth::Add(s, 0.22f * float(i), Make(Wave::Saw, 0.22f, NoteHz(steps[i]), 0.f, 0.35f, {0.02f, 0.05f, 0.8f, 0.04f}));
+        synth::Add(s, 0.22f * float(i),
+                   Make(Wave::Saw, 0.22f, NoteHz(steps[i]), 0.f, 0.35f, {0.02f, 0.05f, 0.8f, 0.04f}));
     Tone last = Make(Wave::Saw, 0.6f, NoteHz(E4), NoteHz(E4 - 1), 0.35f, {0.02f, 0.1f, 0.8f, 0.25f});
     last.vibratoHz = 6.f;
     last.vibratoSemitones = 0.4f;
@@ -211,8 +242,10 @@ Sound LevelUp() {
     Sound s;
     const int run[] = {C5, E5, G5, C6, E6, G6};
     for (int i = 0; i < 6; ++i) {
-        synth::Add(s, 0.07f * float(i), Make(Wave::Triangle, 0.3f, NoteHz(run[i]), 0.f, 0.4f, {0.002f, 0.25f, 0.f, 0.04f}));
-        synth::Add(s, 0.07f * float(i), Make(Wave::Sine, 0.2f, 2.f * NoteHz(run[i]), 0.f, 0.1f, {0.002f, 0.15f, 0.f, 0.04f}));
+        synth::Add(s, 0.07f * float(i),
+                   Make(Wave::Triangle, 0.3f, NoteHz(run[i]), 0.f, 0.4f, {0.002f, 0.25f, 0.f, 0.04f}));
+        synth::Add(s, 0.07f * float(i),
+                   Make(Wave::Sine, 0.2f, 2.f * NoteHz(run[i]), 0.f, 0.1f, {0.002f, 0.15f, 0.f, 0.04f}));
     }
     return Finish(s, 0.5f, 0.3f);
 }
@@ -251,8 +284,16 @@ Track Drum(Tone tone, std::vector<float> beats, float velocity = 1.f, float lowP
 }
 
 Tone Kick() { return Make(Wave::Sine, 0.2f, 150.f, 45.f, 0.9f, {0.001f, 0.18f, 0.f, 0.02f}); }
-Tone Hat() { Tone t = Make(Wave::Noise, 0.05f, 1.f, 0.f, 0.3f, {0.001f, 0.045f, 0.f, 0.004f}); t.noiseSeed = 77; return t; }
-Tone Snare() { Tone t = Make(Wave::Noise, 0.16f, 1.f, 0.f, 0.5f, {0.001f, 0.15f, 0.f, 0.01f}); t.noiseSeed = 555; return t; }
+Tone Hat() {
+    Tone t = Make(Wave::Noise, 0.05f, 1.f, 0.f, 0.3f, {0.001f, 0.045f, 0.f, 0.004f});
+    t.noiseSeed = 77;
+    return t;
+}
+Tone Snare() {
+    Tone t = Make(Wave::Noise, 0.16f, 1.f, 0.f, 0.5f, {0.001f, 0.15f, 0.f, 0.01f});
+    t.noiseSeed = 555;
+    return t;
+}
 
 std::vector<float> Every(float start, float step, float end) {
     std::vector<float> beats;
@@ -283,14 +324,15 @@ Sound LobbyTune() {
     lead.instrument = Make(Wave::Square, 0.5f, 440.f, 0.f, 0.16f, {0.005f, 0.08f, 0.5f, 0.05f});
     lead.instrument.duty = 0.25f;
     lead.lowPassHz = 3500.f;
-    lead.notes = Notes({{0, .5, E5}, {.5, .5, G5}, {1, 1, C6}, {2, .5, G5}, {2.5, .5, E5}, {3, 1, G5},
-                        {4, .5, C6}, {4.5, .5, A5}, {5, 1, E5}, {6, .5, A5}, {6.5, .5, C6}, {7, 1, B5},
-                        {8, .5, A5}, {8.5, .5, F5}, {9, 1, C5}, {10, .5, F5}, {10.5, .5, A5}, {11, 1, C6},
+    lead.notes = Notes({{0, .5, E5},  {.5, .5, G5},   {1, 1, C6},  {2, .5, G5},  {2.5, .5, E5},  {3, 1, G5},
+                        {4, .5, C6},  {4.5, .5, A5},  {5, 1, E5},  {6, .5, A5},  {6.5, .5, C6},  {7, 1, B5},
+                        {8, .5, A5},  {8.5, .5, F5},  {9, 1, C5},  {10, .5, F5}, {10.5, .5, A5}, {11, 1, C6},
                         {12, .5, D6}, {12.5, .5, B5}, {13, 1, G5}, {14, .5, F5}, {14.5, .5, D5}, {15, 1, B4}});
 
     Track bass;
     bass.instrument = Make(Wave::Triangle, 0.5f, 110.f, 0.f, 0.45f, {0.005f, 0.1f, 0.6f, 0.05f});
-    for (auto [bar, root, fifth] : {std::array<int, 3>{0, C3, G3}, std::array<int, 3>{4, A2, E3}, std::array<int, 3>{8, F2, C3}, std::array<int, 3>{12, G2, D3}}) {
+    for (auto [bar, root, fifth] : {std::array<int, 3>{0, C3, G3}, std::array<int, 3>{4, A2, E3},
+                                    std::array<int, 3>{8, F2, C3}, std::array<int, 3>{12, G2, D3}}) {
         const float b = float(bar);
         bass.notes.push_back({b, 1.f, root, 1.f});
         bass.notes.push_back({b + 1.5f, .5f, root, .8f});
@@ -299,8 +341,7 @@ Sound LobbyTune() {
     }
 
     song.tracks = {lead, bass, Pad({{C4, E4, G4}, {A3, C4, E4}, {F3, A3, C4}, {G3, B3, D4}}, 0.07f),
-                   Drum(Kick(), Every(0.f, 2.f, 16.f), 0.6f),
-                   Drum(Hat(), Every(0.5f, 1.f, 16.f), 0.5f, 0.f, 6000.f)};
+                   Drum(Kick(), Every(0.f, 2.f, 16.f), 0.6f), Drum(Hat(), Every(0.5f, 1.f, 16.f), 0.5f, 0.f, 6000.f)};
     return engine::RenderSong(song);
 }
 
@@ -314,10 +355,11 @@ Sound RoundTune() {
     Track lead;
     lead.instrument = Make(Wave::Saw, 0.5f, 440.f, 0.f, 0.14f, {0.004f, 0.06f, 0.55f, 0.04f});
     lead.lowPassHz = 2800.f;
-    lead.notes = Notes({{0, .5, E5}, {.5, .5, A5}, {1, .5, C6}, {1.5, .5, A5}, {2, 1, E6}, {3, .5, D6}, {3.5, .5, C6},
-                        {4, .5, C6}, {4.5, .5, A5}, {5, .5, F5}, {5.5, .5, A5}, {6, 1, C6}, {7, .5, A5}, {7.5, .5, C6},
-                        {8, .5, G5}, {8.5, .5, C6}, {9, .5, E6}, {9.5, .5, C6}, {10, 1, G6}, {11, .5, E6}, {11.5, .5, D6},
-                        {12, .5, D6}, {12.5, .5, B5}, {13, .5, G5}, {13.5, .5, B5}, {14, 1, D6}, {15, .5, B5}, {15.5, .5, G5}});
+    lead.notes =
+        Notes({{0, .5, E5},  {.5, .5, A5},   {1, .5, C6},  {1.5, .5, A5},  {2, 1, E6},  {3, .5, D6},  {3.5, .5, C6},
+               {4, .5, C6},  {4.5, .5, A5},  {5, .5, F5},  {5.5, .5, A5},  {6, 1, C6},  {7, .5, A5},  {7.5, .5, C6},
+               {8, .5, G5},  {8.5, .5, C6},  {9, .5, E6},  {9.5, .5, C6},  {10, 1, G6}, {11, .5, E6}, {11.5, .5, D6},
+               {12, .5, D6}, {12.5, .5, B5}, {13, .5, G5}, {13.5, .5, B5}, {14, 1, D6}, {15, .5, B5}, {15.5, .5, G5}});
 
     Track bass;
     bass.instrument = Make(Wave::Square, 0.5f, 110.f, 0.f, 0.3f, {0.003f, 0.08f, 0.5f, 0.03f});
@@ -329,14 +371,16 @@ Sound RoundTune() {
         ++bar;
     }
 
-    song.tracks = {lead, bass, Pad({{A3, C4, E4}, {F3, A3, C4}, {C4, E4, G4}, {G3, B3, D4}}, 0.05f),
+    song.tracks = {lead,
+                   bass,
+                   Pad({{A3, C4, E4}, {F3, A3, C4}, {C4, E4, G4}, {G3, B3, D4}}, 0.05f),
                    Drum(Kick(), Every(0.f, 1.f, 16.f), 0.8f),
                    Drum(Snare(), Every(1.f, 2.f, 16.f), 0.5f, 5000.f, 400.f),
                    Drum(Hat(), Every(0.f, 0.5f, 16.f), 0.4f, 0.f, 7000.f)};
     return engine::RenderSong(song);
 }
 
-}  // namespace
+}   // namespace
 
 void RegisterSounds() {
     using engine::SoundBank;
@@ -358,4 +402,4 @@ void RegisterSounds() {
     SoundBank::Register("Music/Round", RoundTune);
 }
 
-}  // namespace content
+}   // namespace content

@@ -5,4 +5,4 @@ namespace content {
 
 void RegisterSounds();   // safe to call again
 
-}  // namespace content
+}   // namespace content

@@ -40,15 +40,15 @@ std::vector<glm::vec2> RegularPolygon(int sides, float r, float turnDeg) {
 std::vector<glm::vec2> Silhouette(int icon, float r) {
     auto at = [r](float x, float y) { return glm::vec2(0.5f + x * r, 0.5f + y * r); };
     switch (icon) {
-    case 1: return RegularPolygon(48, r, 0.f);                              // round medal
-    case 2: return {at(-0.85f, -0.9f), at(0.85f, -0.9f), at(0.85f, 0.1f), at(0.f, 1.f), at(-0.85f, 0.1f)};  // shield
-    case 3: return StarPoints({0.5f, 0.53f}, r, 5, 0.5f, 0.f);             // star
-    case 4: return RegularPolygon(6, r, 30.f);                              // hexagon
-    case 5: return {at(-0.55f, -0.75f), at(0.55f, -0.75f), at(1.f, -0.25f), at(0.f, 0.95f), at(-1.f, -0.25f)};  // gem
-    case 6: return StarPoints({0.5f, 0.5f}, r, 8, 0.72f, 0.f);             // sunburst
-    default:                                                                 // crown
-        return {at(-1.f, 0.7f), at(-1.f, -0.6f), at(-0.5f, -0.05f), at(0.f, -0.9f), at(0.5f, -0.05f),
-                at(1.f, -0.6f), at(1.f, 0.7f)};
+    case 1: return RegularPolygon(48, r, 0.f);   // round medal
+    case 2: return {at(-0.85f, -0.9f), at(0.85f, -0.9f), at(0.85f, 0.1f), at(0.f, 1.f), at(-0.85f, 0.1f)};   // shield
+    case 3: return StarPoints({0.5f, 0.53f}, r, 5, 0.5f, 0.f);                                               // star
+    case 4: return RegularPolygon(6, r, 30.f);                                                               // hexagon
+    case 5: return {at(-0.55f, -0.75f), at(0.55f, -0.75f), at(1.f, -0.25f), at(0.f, 0.95f), at(-1.f, -0.25f)};   // gem
+    case 6: return StarPoints({0.5f, 0.5f}, r, 8, 0.72f, 0.f);   // sunburst
+    default:                                                     // crown
+        return {at(-1.f, 0.7f),   at(-1.f, -0.6f), at(-0.5f, -0.05f), at(0.f, -0.9f),
+                at(0.5f, -0.05f), at(1.f, -0.6f),  at(1.f, 0.7f)};
     }
 }
 
@@ -79,7 +79,7 @@ void VideoIcon(PixelCanvas& c) {
     c.Polygon({{0.38f, 0.3f}, {0.72f, 0.5f}, {0.38f, 0.7f}}, Hex(0xFFFFFF));
 }
 
-}  // namespace
+}   // namespace
 
 PixelCanvas DrawBadge(int icon) {
     PixelCanvas c(kBadgeSize, kBadgeSize);
@@ -98,15 +98,19 @@ void RegisterLazy(const std::string& path, int w, int h, std::function<void(Pixe
 
 void RegisterSprites() {
     for (int code : FlagCodes())
-        RegisterLazy("UI/Guoqi/" + std::to_string(code), kFlagWidth, kFlagHeight, [code](PixelCanvas& c) { c = DrawFlag(code); });
+        RegisterLazy("UI/Guoqi/" + std::to_string(code), kFlagWidth, kFlagHeight,
+                     [code](PixelCanvas& c) { c = DrawFlag(code); });
     for (int icon = 1; icon <= 7; ++icon)
-        RegisterLazy("UI/Wating/ranklevel_" + std::to_string(icon), kBadgeSize, kBadgeSize, [icon](PixelCanvas& c) { c = DrawBadge(icon); });
-    RegisterLazy("UI/Common/round_bg1", 256, 64, [](PixelCanvas& c) { Plate(c, 0.3f, Hex(0x1E3A6E, 210), Hex(0x0E1E40, 230)); });
-    RegisterLazy("UI/Common/round_bg2", 256, 64, [](PixelCanvas& c) { Plate(c, 0.3f, Hex(0xFFA726, 235), Hex(0xFFE082, 255)); });
+        RegisterLazy("UI/Wating/ranklevel_" + std::to_string(icon), kBadgeSize, kBadgeSize,
+                     [icon](PixelCanvas& c) { c = DrawBadge(icon); });
+    RegisterLazy("UI/Common/round_bg1", 256, 64,
+                 [](PixelCanvas& c) { Plate(c, 0.3f, Hex(0x1E3A6E, 210), Hex(0x0E1E40, 230)); });
+    RegisterLazy("UI/Common/round_bg2", 256, 64,
+                 [](PixelCanvas& c) { Plate(c, 0.3f, Hex(0xFFA726, 235), Hex(0xFFE082, 255)); });
     RegisterLazy("UI/Common/jinbi", 64, 64, Coin);
     RegisterLazy("UI/Common/play_icon", 64, 64, VideoIcon);
     RegisterLazy("UI/Common/common_btn_nor", 256, 96, [](PixelCanvas& c) { Button(c, Hex(0x52C41A)); });
     RegisterLazy("UI/Common/common_btn_dis", 256, 96, [](PixelCanvas& c) { Button(c, Hex(0x9E9E9E)); });
 }
 
-}  // namespace content
+}   // namespace content

@@ -22,4 +22,4 @@ PixelCanvas DrawBadge(int icon);         // icon 1..7, one grade each
 
 void RegisterSprites();   // "UI/Guoqi/<code>", "UI/Wating/ranklevel_<n>", "UI/Common/…"
 
-}  // namespace content
+}   // namespace content

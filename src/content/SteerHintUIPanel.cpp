@@ -20,4 +20,4 @@ void BuildSteerHint(Node& root) {
     ui->handObj = hand;
 }
 
-}  // namespace content::panels
+}   // namespace content::panels

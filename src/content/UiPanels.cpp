@@ -37,7 +37,7 @@ engine::TemplatePtr Panel(const std::string& name, void (*build)(Node&)) {
     return t;
 }
 
-}  // namespace
+}   // namespace
 
 engine::TemplatePtr WaitingPanel() { return Panel("WaitingUI", BuildWaiting); }
 engine::TemplatePtr ReadyingPanel() { return Panel("ReadyingUI", BuildReadying); }
@@ -55,10 +55,10 @@ void RegisterUiPanels() {
     engine::Resources::RegisterTemplate(ReviveTimeUI::kPath, Panel("ReviveTime", BuildReviveTime));
     engine::Resources::RegisterTemplate(ArenaResult::kRowTemplate, Panel("ReportItem", BuildReportItem));
     const std::pair<const char*, engine::TemplatePtr> panels[] = {
-        {"Prefab/UI/Panel/Waiting", WaitingPanel()},     {"Prefab/UI/Panel/Readying", ReadyingPanel()},
-        {"Prefab/UI/Panel/Victory", VictoryPanel()},     {"Prefab/UI/Panel/Score", ScorePanel()},
+        {"Prefab/UI/Panel/Waiting", WaitingPanel()},       {"Prefab/UI/Panel/Readying", ReadyingPanel()},
+        {"Prefab/UI/Panel/Victory", VictoryPanel()},       {"Prefab/UI/Panel/Score", ScorePanel()},
         {"Prefab/UI/Panel/ArenaScore", ArenaScorePanel()}, {"Prefab/UI/Panel/Result", ResultPanel()},
-        {"Prefab/UI/Panel/Setting", SettingPanel()},     {"Prefab/UI/Panel/ArenaResult", ArenaResultPanel()},
+        {"Prefab/UI/Panel/Setting", SettingPanel()},       {"Prefab/UI/Panel/ArenaResult", ArenaResultPanel()},
     };
     for (const auto& [path, t] : panels) engine::Resources::RegisterTemplate(path, t);
 }
@@ -93,4 +93,4 @@ void SetUpScreenManager(UIManager& ui, Node& parent) {
     BuildPause(*parent.CreateChild("PauseUI"));
 }
 
-}  // namespace content
+}   // namespace content

@@ -9,7 +9,7 @@ class UIManager;
 namespace engine {
 class Node;
 class World;
-}
+}   // namespace engine
 
 namespace content {
 
@@ -32,4 +32,4 @@ engine::TemplatePtr ArenaResultPanel();
 // node and the steering surface "playerEventObj".
 void SetUpScreenManager(UIManager& ui, engine::Node& parent);
 
-}  // namespace content
+}   // namespace content

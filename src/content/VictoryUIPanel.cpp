@@ -18,4 +18,4 @@ void BuildVictory(Node& root) {
     ui->victoryTipNode = tip;
 }
 
-}  // namespace content::panels
+}   // namespace content::panels

@@ -18,4 +18,4 @@ engine::Node* MeshChild(engine::Node& parent, const char* name, engine::MeshPtr 
     return n;
 }
 
-}  // namespace content
+}   // namespace content

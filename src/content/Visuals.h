@@ -13,4 +13,4 @@ void ShowMesh(engine::Node& node, engine::MeshPtr mesh, glm::vec4 tint = glm::ve
 engine::Node* MeshChild(engine::Node& parent, const char* name, engine::MeshPtr mesh, glm::vec4 tint = glm::vec4(1.f),
                         bool castShadow = true);
 
-}  // namespace content
+}   // namespace content

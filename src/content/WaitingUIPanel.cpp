@@ -39,15 +39,21 @@ void BuildWaiting(Node& root) {
     Node* nameText = Stretch(*nameInput, "Text");
     field->textComponent = Label(*nameText, "", 44, kInk, TextAnchor::MiddleCenter, false);
     Node* namePlaceholder = Stretch(*nameInput, "Placeholder");
-    field->placeholder = Label(*namePlaceholder, "Your name", 40, vec4(kInk.r, kInk.g, kInk.b, 0.4f),
-                               TextAnchor::MiddleCenter, false);
+    field->placeholder =
+        Label(*namePlaceholder, "Your name", 40, vec4(kInk.r, kInk.g, kInk.b, 0.4f), TextAnchor::MiddleCenter, false);
     field->characterLimit = 16;
 
     // The car model arrows, either side of the car in the middle of the screen.
     Btn(root, "skinLeftBtn", {0.f, 0.5f}, {80.f, 40.f}, {112.f, 112.f}, kRound, "<", 60)
-        ->node().FindInDescendants("Text")->GetComponent<engine::Text>()->color = kInk;
+        ->node()
+        .FindInDescendants("Text")
+        ->GetComponent<engine::Text>()
+        ->color = kInk;
     Btn(root, "skinRightBtn", {1.f, 0.5f}, {-80.f, 40.f}, {112.f, 112.f}, kRound, ">", 60)
-        ->node().FindInDescendants("Text")->GetComponent<engine::Text>()->color = kInk;
+        ->node()
+        .FindInDescendants("Text")
+        ->GetComponent<engine::Text>()
+        ->color = kInk;
 
     // The arena entry area: hidden by the lobby itself at creation.
     Node* arenaObj = Place(root, "arenaObj", {0.5f, 0.5f}, {0.f, 250.f}, {300.f, 80.f});
@@ -61,7 +67,8 @@ void BuildWaiting(Node& root) {
             &WaitingUI::ArenaPlayAction);
     OnClick(Btn(*bottom, "PickCar", {0.5f, 0.f}, {170.f, 96.f}, {300.f, 112.f}, kBlue, "GARAGE"), ui,
             &WaitingUI::PickCar);
-    engine::Button* removeAd = Btn(*bottom, "removeAdBtn", {0.5f, 0.f}, {0.f, 30.f}, {200.f, 70.f}, kGrey, "NO ADS", 28);
+    engine::Button* removeAd =
+        Btn(*bottom, "removeAdBtn", {0.5f, 0.f}, {0.f, 30.f}, {200.f, 70.f}, kGrey, "NO ADS", 28);
     removeAd->node().SetActive(false);   // nothing is sold, so the control is not offered
 
     // The flying coin, hidden until a coin change is shown.
@@ -88,4 +95,4 @@ void BuildWaiting(Node& root) {
     ui->animationCoin = coinLabel;
 }
 
-}  // namespace content::panels
+}   // namespace content::panels

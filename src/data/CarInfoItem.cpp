@@ -22,6 +22,4 @@ std::vector<CarInfoItem> CarInfoItem::FromJson<CarInfoItem>(const std::string& j
     return wrapper.Items;
 }
 
-void CarInfoItem::LoadJson() {
-    json_table::LoadOnce(items, jsonContent);
-}
+void CarInfoItem::LoadJson() { json_table::LoadOnce(items, jsonContent); }

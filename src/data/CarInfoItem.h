@@ -12,8 +12,8 @@ class CarInfoItem {
 public:
     using LocalTime = std::chrono::local_time<std::chrono::milliseconds>;
 
-    std::string Name;     // shown over the car and on the scoreboards
-    int Country = 0;      // calling code: flag sprite "UI/Guoqi/" + Country
+    std::string Name;   // shown over the car and on the scoreboards
+    int Country = 0;    // calling code: flag sprite "UI/Guoqi/" + Country
     static std::optional<std::vector<std::shared_ptr<CarInfoItem>>> items;   // none until LoadJson
     bool isPlayer = false;
     LocalTime lastUpdateKillTime = LocalTime::min();   // local time of the last write of killed
@@ -26,7 +26,7 @@ public:
         std::vector<T> Items;
     };
 
-    static void LoadJson();                                    // once per run; later calls keep the records
+    static void LoadJson();   // once per run; later calls keep the records
     template <class T>
     static std::vector<T> FromJson(const std::string& json);   // defined for CarInfoItem only
 

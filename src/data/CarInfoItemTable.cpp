@@ -3,6 +3,7 @@
 // The drivers of the computer-driven cars, grouped by calling code in ascending
 // order. Names repeat on purpose (a generic "Guest" among them), as in any
 // crowd of online players. Compact JSON, one record per source line.
+// clang-format off
 const char* const CarInfoItem::jsonContent =
     R"([{"Name":"Guest","Country":1},)"
     R"({"Name":"Jake","Country":1},)"
@@ -445,3 +446,4 @@ const char* const CarInfoItem::jsonContent =
     R"({"Name":"Facu","Country":598},)"
     R"({"Name":"Florencia","Country":598},)"
     R"({"Name":"Nacho","Country":598}])";
+// clang-format on

@@ -59,9 +59,7 @@ std::vector<CarLevelItem> CarLevelItem::FromJson<CarLevelItem>(const std::string
     return wrapper.Items;
 }
 
-void CarLevelItem::LoadJson() {
-    json_table::LoadOnce(items, jsonContent);
-}
+void CarLevelItem::LoadJson() { json_table::LoadOnce(items, jsonContent); }
 
 std::shared_ptr<CarLevelItem> CarLevelItem::GetCarLevel(int id) {
     if (!items) return nullptr;

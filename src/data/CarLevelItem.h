@@ -7,13 +7,13 @@
 
 class CarLevelItem {
 public:
-    std::string grade;          // display name, e.g. "Gold 2"
-    int id = 0;                 // level number, 1 to 35
-    int icon = 0;               // badge number 1 to 7: "UI/Wating/ranklevel_" + icon
-    float aiprobability = 0;    // chance that a computer-driven car chooses to chase
-    int upgrade = 0;            // 1 on the first level of each new grade
-    std::string font;           // name colour "r,g,b"
-    std::string outline;        // outline colour "r,g,b"; carried, not drawn
+    std::string grade;         // display name, e.g. "Gold 2"
+    int id = 0;                // level number, 1 to 35
+    int icon = 0;              // badge number 1 to 7: "UI/Wating/ranklevel_" + icon
+    float aiprobability = 0;   // chance that a computer-driven car chooses to chase
+    int upgrade = 0;           // 1 on the first level of each new grade
+    std::string font;          // name colour "r,g,b"
+    std::string outline;       // outline colour "r,g,b"; carried, not drawn
 
     static std::optional<std::vector<std::shared_ptr<CarLevelItem>>> items;   // none until LoadJson
 
@@ -22,7 +22,7 @@ public:
         std::vector<T> Items;
     };
 
-    static void LoadJson();                                     // once per run; later calls keep the records
+    static void LoadJson();   // once per run; later calls keep the records
     template <class T>
     static std::vector<T> FromJson(const std::string& json);    // defined for CarLevelItem only
     static std::shared_ptr<CarLevelItem> GetCarLevel(int id);   // nullptr before loading or when absent

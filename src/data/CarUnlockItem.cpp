@@ -47,9 +47,7 @@ std::vector<CarUnlockItem> CarUnlockItem::FromJson<CarUnlockItem>(const std::str
     return wrapper.Items;
 }
 
-void CarUnlockItem::LoadJson() {
-    json_table::LoadOnce(items, jsonContent);
-}
+void CarUnlockItem::LoadJson() { json_table::LoadOnce(items, jsonContent); }
 
 int CarUnlockItem::GetCarUnlockItemIndex(int id) {
     if (!items) return NotFoundIndex;

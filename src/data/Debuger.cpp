@@ -49,7 +49,7 @@ std::string LogFileNameFor(const engine::DateTime& t) {
     return std::to_string(t.year) + "_" + TwoDigits(t.month) + "_" + TwoDigits(t.day) + "T" + TwoDigits(t.hour) + "_" +
            TwoDigits(t.minute) + "_" + TwoDigits(t.second) + ".log";
 }
-}  // namespace
+}   // namespace
 
 void Debuger::Internal_Log(const std::string& text, const engine::Object*, bool alwaysPlatformLog) {
     if (!EnableLog) return;
@@ -111,6 +111,7 @@ void Debuger::LogToFile(const std::string& message, bool stack) {
     }
     // Flushed after every line so the file holds everything up to a crash; write failures are ignored.
     *LogFileWriter << message << std::endl;
-    if ((stack || EnableStack) && UsePlatformLog) *LogFileWriter << WithoutTrailingNewlines(engine::CurrentStackTrace()) << std::endl;
+    if ((stack || EnableStack) && UsePlatformLog)
+        *LogFileWriter << WithoutTrailingNewlines(engine::CurrentStackTrace()) << std::endl;
     LogFileWriter->clear();
 }

@@ -19,10 +19,10 @@
 
 class Debuger {
 public:
-    static bool EnableLog;        // information lines; warnings and errors are always written
-    static bool EnableTime;       // lines carry the local time of day
-    static bool EnableSave;       // lines also go to the log file
-    static bool EnableStack;      // every file line, not only errors, is followed by a stack trace
+    static bool EnableLog;            // information lines; warnings and errors are always written
+    static bool EnableTime;           // lines carry the local time of day
+    static bool EnableSave;           // lines also go to the log file
+    static bool EnableStack;          // every file line, not only errors, is followed by a stack trace
     static std::string LogFileDir;    // ends with "/"; filled at the first file write when empty
     static std::string LogFileName;   // set when the file is opened
     static std::string Prefix;        // in front of every platform-log or standard-output line
@@ -33,35 +33,58 @@ public:
     // context: an engine object the line is about; the platform log keeps no links, so it only
     // selects the overload. format: "{0}"-style placeholders, "{{" and "}}" for braces.
     template <class M>
-    static void Log(const M& message) { Internal_Log(GetLogTime() + LogText::Of(message), nullptr, true); }
+    static void Log(const M& message) {
+        Internal_Log(GetLogTime() + LogText::Of(message), nullptr, true);
+    }
     template <class M>
-    static void Log(const M& message, const engine::Object* context) { Internal_Log(GetLogTime() + LogText::Of(message), context); }
-    template <class M> requires LogText::NotContext<M>
-    static void Log(const std::string& tag, const M& message) { Internal_Log(GetLogText(tag, LogText::Of(message)), nullptr); }
-    template <class... A> requires(sizeof...(A) > 0)
-    static void Log(const std::string& tag, const std::string& format, const A&... args) {
+    static void Log(const M& message, const engine::Object* context) {
+        Internal_Log(GetLogTime() + LogText::Of(message), context);
+    }
+    template <class M>
+    requires LogText::NotContext<M>
+    static void Log(const std::string& tag, const M& message) {
+        Internal_Log(GetLogText(tag, LogText::Of(message)), nullptr);
+    }
+    template <class... A>
+    requires(sizeof...(A) > 0) static void Log(const std::string& tag, const std::string& format, const A&... args) {
         Internal_Log(GetLogText(tag, LogText::Format(format, {LogText::Of(args)...})), nullptr);
     }
 
     template <class M>
-    static void LogWarning(const M& message) { Internal_LogWarning(GetLogTime() + LogText::Of(message), nullptr); }
+    static void LogWarning(const M& message) {
+        Internal_LogWarning(GetLogTime() + LogText::Of(message), nullptr);
+    }
     template <class M>
-    static void LogWarning(const M& message, const engine::Object* context) { Internal_LogWarning(GetLogTime() + LogText::Of(message), context); }
-    template <class M> requires LogText::NotContext<M>
-    static void LogWarning(const std::string& tag, const M& message) { Internal_LogWarning(GetLogText(tag, LogText::Of(message)), nullptr); }
-    template <class... A> requires(sizeof...(A) > 0)
-    static void LogWarning(const std::string& tag, const std::string& format, const A&... args) {
+    static void LogWarning(const M& message, const engine::Object* context) {
+        Internal_LogWarning(GetLogTime() + LogText::Of(message), context);
+    }
+    template <class M>
+    requires LogText::NotContext<M>
+    static void LogWarning(const std::string& tag, const M& message) {
+        Internal_LogWarning(GetLogText(tag, LogText::Of(message)), nullptr);
+    }
+    template <class... A>
+    requires(sizeof...(A) > 0) static void LogWarning(const std::string& tag, const std::string& format,
+                                                      const A&... args) {
         Internal_LogWarning(GetLogText(tag, LogText::Format(format, {LogText::Of(args)...})), nullptr);
     }
 
     template <class M>
-    static void LogError(const M& message) { Internal_LogError(GetLogTime() + LogText::Of(message), nullptr); }
+    static void LogError(const M& message) {
+        Internal_LogError(GetLogTime() + LogText::Of(message), nullptr);
+    }
     template <class M>
-    static void LogError(const M& message, const engine::Object* context) { Internal_LogError(GetLogTime() + LogText::Of(message), context); }
-    template <class M> requires LogText::NotContext<M>
-    static void LogError(const std::string& tag, const M& message) { Internal_LogError(GetLogText(tag, LogText::Of(message)), nullptr); }
-    template <class... A> requires(sizeof...(A) > 0)
-    static void LogError(const std::string& tag, const std::string& format, const A&... args) {
+    static void LogError(const M& message, const engine::Object* context) {
+        Internal_LogError(GetLogTime() + LogText::Of(message), context);
+    }
+    template <class M>
+    requires LogText::NotContext<M>
+    static void LogError(const std::string& tag, const M& message) {
+        Internal_LogError(GetLogText(tag, LogText::Of(message)), nullptr);
+    }
+    template <class... A>
+    requires(sizeof...(A) > 0) static void LogError(const std::string& tag, const std::string& format,
+                                                    const A&... args) {
         Internal_LogError(GetLogText(tag, LogText::Format(format, {LogText::Of(args)...})), nullptr);
     }
 

@@ -18,8 +18,8 @@ public:
         if (!Debuger::EnableLog) return;   // nothing is formatted for a line that is dropped
         Debuger::Log(GetLogTag(obj), LogText::Of(message));
     }
-    template <class T, class... A> requires(sizeof...(A) > 0)
-    static void Log(const T& obj, const std::string& format, const A&... args) {
+    template <class T, class... A>
+    requires(sizeof...(A) > 0) static void Log(const T& obj, const std::string& format, const A&... args) {
         if (!Debuger::EnableLog) return;
         Debuger::Log(GetLogTag(obj), LogText::Format(format, {LogText::Of(args)...}));
     }
@@ -27,16 +27,16 @@ public:
     static void LogWarning(const T& obj, const M& message) {
         Debuger::LogWarning(GetLogTag(obj), LogText::Of(message));
     }
-    template <class T, class... A> requires(sizeof...(A) > 0)
-    static void LogWarning(const T& obj, const std::string& format, const A&... args) {
+    template <class T, class... A>
+    requires(sizeof...(A) > 0) static void LogWarning(const T& obj, const std::string& format, const A&... args) {
         Debuger::LogWarning(GetLogTag(obj), LogText::Format(format, {LogText::Of(args)...}));
     }
     template <class T, class M>
     static void LogError(const T& obj, const M& message) {
         Debuger::LogError(GetLogTag(obj), LogText::Of(message));
     }
-    template <class T, class... A> requires(sizeof...(A) > 0)
-    static void LogError(const T& obj, const std::string& format, const A&... args) {
+    template <class T, class... A>
+    requires(sizeof...(A) > 0) static void LogError(const T& obj, const std::string& format, const A&... args) {
         Debuger::LogError(GetLogTag(obj), LogText::Format(format, {LogText::Of(args)...}));
     }
 

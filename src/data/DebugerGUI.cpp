@@ -41,7 +41,7 @@ bool InImmediateFrame() {
     ImGuiContext* g = ImGui::GetCurrentContext();
     return g && g->WithinFrameScope;
 }
-}  // namespace
+}   // namespace
 
 DebugerGUI::DebugerGUI()
     : windowRect{float(margin), float(margin), float(engine::Screen::width() - 2 * margin),
@@ -54,10 +54,8 @@ std::string DebugerGUI::WrapSize(const std::string& text, float size) {
 }
 
 void DebugerGUI::OnEnable() {
-    callbackId_ = engine::Log::AddCallback(
-        [this](const std::string& message, const std::string& stackTrace, engine::LogLevel type) {
-            HandleLog(message, stackTrace, type);
-        });
+    callbackId_ = engine::Log::AddCallback([this](const std::string& message, const std::string& stackTrace,
+                                                  engine::LogLevel type) { HandleLog(message, stackTrace, type); });
 }
 
 void DebugerGUI::OnDisable() {
@@ -155,7 +153,7 @@ void DebugerGUI::DrawLabel(const std::string& richText, const glm::vec4& color) 
 
 void DebugerGUI::DrawToolbar() {
     // The list's magenta tint stays on for the toolbar drawn after it.
-    const ImGuiCol tinted[] = {ImGuiCol_Button, ImGuiCol_ButtonHovered, ImGuiCol_ButtonActive,
+    const ImGuiCol tinted[] = {ImGuiCol_Button,  ImGuiCol_ButtonHovered,  ImGuiCol_ButtonActive,
                                ImGuiCol_FrameBg, ImGuiCol_FrameBgHovered, ImGuiCol_FrameBgActive};
     for (ImGuiCol col : tinted) ImGui::PushStyleColor(col, Tinted(col));
     const float padY = std::max(0.f, (kToolbarHeight - ImGui::GetFontSize()) * 0.5f);

@@ -35,14 +35,14 @@ public:
     bool shakeToOpen = true;
     float FontSize = 30.f;
     float ScrollbarSize = 50.f;
-    float shakeAcceleration = 0.f;                         // kept for the scene; nothing reads it
+    float shakeAcceleration = 0.f;   // kept for the scene; nothing reads it
     float accelerometerUpdateInterval = 1.f / 60.f;
     float lowPassKernelWidthInSeconds = 1.f;
-    float shakeDetectionThreshold = 2.f;                   // squared at Start
+    float shakeDetectionThreshold = 2.f;   // squared at Start
     float lowPassFilterFactor = 0.f;
     glm::vec3 lowPassValue{0.f};
     int maxLogs = 1000;
-    std::vector<Log> logs;                                 // oldest first
+    std::vector<Log> logs;   // oldest first
     glm::vec2 scrollPosition{0.f};
     bool visible = false;
     bool collapse = false;
@@ -62,7 +62,7 @@ public:
     DebugerGUI();
 
     void HandleLog(const std::string& message, const std::string& stackTrace, engine::LogLevel type);
-    bool IsShown(size_t index) const;   // false for a repeat hidden by collapse
+    bool IsShown(size_t index) const;                                   // false for a repeat hidden by collapse
     static std::string WrapSize(const std::string& text, float size);   // "<size=30>text</size>"
 
     // Where the last pass drew the toolbar controls (screen pixels), for tests

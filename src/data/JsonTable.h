@@ -26,4 +26,4 @@ void LoadOnce(std::optional<std::vector<std::shared_ptr<Record>>>& items, const 
     items = std::move(loaded);
 }
 
-}  // namespace json_table
+}   // namespace json_table

@@ -39,7 +39,7 @@ bool ParseItem(std::string_view item, size_t& index, int& alignment) {
     }
     return true;
 }
-}  // namespace
+}   // namespace
 
 // A malformed placeholder or one without an argument is kept as written: a log
 // line with a visible mistake is more useful than no line.
@@ -74,4 +74,4 @@ std::string Format(const std::string& format, const std::vector<std::string>& ar
     return out;
 }
 
-}  // namespace LogText
+}   // namespace LogText

@@ -22,7 +22,9 @@ std::string SimpleName(const std::type_info& type);   // class name without name
 std::string Format(const std::string& format, const std::vector<std::string>& args);
 
 template <class T>
-concept Streamable = requires(std::ostream& out, const T& value) { out << value; };
+concept Streamable = requires(std::ostream& out, const T& value) {
+    out << value;
+};
 
 // The second argument of a two-argument log call is a tagged message unless it names an object.
 template <class M>
@@ -52,4 +54,4 @@ std::string Of(const T& value) {
     }
 }
 
-}  // namespace LogText
+}   // namespace LogText

@@ -12,8 +12,8 @@
 #include "data/CarUnlockItem.h"
 #include "engine/core/Clock.h"
 #include "engine/core/PreferenceStore.h"
-#include "engine/core/Utf8.h"
 #include "engine/core/Saturating.h"
+#include "engine/core/Utf8.h"
 
 SaveManager* SaveManager::Instance = nullptr;
 
@@ -51,14 +51,15 @@ std::string LocalDateTimeText() {
     out << std::put_time(&tm, neutral ? "%m/%d/%Y %H:%M:%S" : "%x %X");
     return out.str();
 }
-}  // namespace
+}   // namespace
 
 void SaveManager::Awake() {
     Instance = this;
     // The reading order is part of the stored format's contract: keep it.
     playerSkin = Store().GetInt("palyerCarSkin", playerSkin);
     playerLevel = Store().GetInt("playerCarLevel", playerLevel);
-    playerName = engine::ToValidUtf8(Store().GetString("playerName", playerName));   // shown and printed: never malformed
+    playerName =
+        engine::ToValidUtf8(Store().GetString("playerName", playerName));   // shown and printed: never malformed
     disableShake = Store().GetInt("disableShake", disableShake ? 1 : 0) == 1;
     scenesIndex = Store().GetInt("scenesIndex", scenesIndex);
     // A negative index would later select outside the arena list, just like a too large one.
@@ -83,7 +84,8 @@ void SaveManager::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
-// Each write outside SaveTogether is its own durable transaction in the store, so progress survives a crash right after it.
+// Each write outside SaveTogether is its own durable transaction in the store, so progress survives a crash right after
+// it.
 void SaveManager::SavePlayerSkin(int value) {
     playerSkin = value;
     Store().SetInt("palyerCarSkin", value);
@@ -133,7 +135,8 @@ void SaveManager::SaveCoinCount(int value) {
 
 void SaveManager::CreditCoins(int coins) {
     const long long balance = (long long)coinCount + coins;
-    SaveCoinCount(int(std::clamp<long long>(balance, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())));
+    SaveCoinCount(
+        int(std::clamp<long long>(balance, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())));
 }
 
 void SaveManager::BuyCar(int carId, int price) {

@@ -13,21 +13,21 @@ class SaveManager : public engine::Behaviour {
 public:
     static SaveManager* Instance;   // the one SaveManager, set at creation
 
-    int playerSkin = 1;             // "palyerCarSkin"
-    int playerCarID = 1;            // "playerCarID": a car id of the unlock table
-    std::string playerUnlockCar;    // "playerUnlockCar": ids bought or unlocked by video, joined with ","
-    int playerLevel = 1;            // "playerCarLevel": a level id of the level table
-    std::string playerName;         // "playerName"
-    bool disableShake = false;      // "disableShake": stored 1 or 0; only a stored 1 reads as true
-    bool soundOff = false;          // "soundOff": 1 for off; 0 or absent for on
-    bool musicOff = false;          // "musicOff": 1 for off; 0 or absent for on
-    int scenesIndex = 0;            // "scenesIndex": arena of the next round; out-of-range reads as 0
-    int killCount = 0;              // "killCount": lifetime total, only added to, stops at the int maximum
-    int coinCount = 0;              // "coinCount"
-    int coinChangeValue = 0;        // memory only: a coin change the lobby animates once
-    std::string uid;                // "uid"
-    std::string loginTime;          // "loginTime": local time of the first start, written once
-    std::string debugProxyAddress;  // memory only
+    int playerSkin = 1;              // "palyerCarSkin"
+    int playerCarID = 1;             // "playerCarID": a car id of the unlock table
+    std::string playerUnlockCar;     // "playerUnlockCar": ids bought or unlocked by video, joined with ","
+    int playerLevel = 1;             // "playerCarLevel": a level id of the level table
+    std::string playerName;          // "playerName"
+    bool disableShake = false;       // "disableShake": stored 1 or 0; only a stored 1 reads as true
+    bool soundOff = false;           // "soundOff": 1 for off; 0 or absent for on
+    bool musicOff = false;           // "musicOff": 1 for off; 0 or absent for on
+    int scenesIndex = 0;             // "scenesIndex": arena of the next round; out-of-range reads as 0
+    int killCount = 0;               // "killCount": lifetime total, only added to, stops at the int maximum
+    int coinCount = 0;               // "coinCount"
+    int coinChangeValue = 0;         // memory only: a coin change the lobby animates once
+    std::string uid;                 // "uid"
+    std::string loginTime;           // "loginTime": local time of the first start, written once
+    std::string debugProxyAddress;   // memory only
 
     void SavePlayerSkin(int value);
     void SavePlayerLevel(int value);

@@ -25,7 +25,7 @@ bool IsFalling(engine::Node* n) {
     Car* c = n ? n->GetComponent<Car>() : nullptr;
     return c && c->willDie;
 }
-}  // namespace
+}   // namespace
 
 void AICar::Start() {
     Car::Start();

@@ -30,15 +30,20 @@ public:
 
 protected:
     void Start() override;
+
 public:
     void BeginGame() override;
+
 protected:
     void FixedUpdate() override;
     void LateUpdate() override;
+
 public:
     void Revive() override;
+
 protected:
     void OnCarCollision(const glm::vec3& collisionPoint, float targetMess) override;
+
 public:
     void CarWillExit() override;
 

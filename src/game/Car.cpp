@@ -36,7 +36,7 @@ bool IsUnset(const glm::vec3& p) { return std::isinf(p.x) && std::isinf(p.y) && 
 
 GameState CurrentState() { return GameManager::Instance ? GameManager::Instance->gameState : GameStateWaiting; }
 
-}  // namespace
+}   // namespace
 
 // --- creation, model, each frame ------------------------------------------------
 
@@ -243,7 +243,8 @@ void Car::CarWillExit() {
 void Car::OnTriggerEnter(const engine::TriggerEvent& e) {
     if (!e.other || !e.other->CompareTag("OceanDie") || died) return;
     died = true;
-    engine::AudioSystem::Of(world()).PlayAt("Sound/Splash", node().position(), {.volumeJitter = 0.1f, .pitchJitter = 0.06f});
+    engine::AudioSystem::Of(world()).PlayAt("Sound/Splash", node().position(),
+                                            {.volumeJitter = 0.1f, .pitchJitter = 0.06f});
     if (CarsController* controller = carsController.get()) controller->CarDie(&node());
 }
 
@@ -299,11 +300,13 @@ void Car::Revive() {
         };
         engine::NodeHandle h = model;
         step(h, 0.f)->SetDelay(0.1f).OnComplete([h, step] {
-            if (auto t = step(h, 1.f)) t->SetDelay(0.1f).OnComplete([h, step] {
-                if (auto t2 = step(h, 0.f)) t2->SetDelay(0.1f).OnComplete([h, step] {
-                    if (auto t3 = step(h, 1.f)) t3->SetDelay(0.1f);
+            if (auto t = step(h, 1.f))
+                t->SetDelay(0.1f).OnComplete([h, step] {
+                    if (auto t2 = step(h, 0.f))
+                        t2->SetDelay(0.1f).OnComplete([h, step] {
+                            if (auto t3 = step(h, 1.f)) t3->SetDelay(0.1f);
+                        });
                 });
-            });
         });
         engine::tween::LocalMove(*model, {0.f, 0.f, 0.f}, 0.5f)
             ->SetEase(engine::Ease::InQuint)
@@ -384,7 +387,10 @@ glm::vec3 Car::RandomRevivePosition() {
                 if (!other || other == &node()) continue;
                 const glm::vec3 o = other->position();
                 const glm::vec3 v{o.x - p.x, 0.f - p.y, o.z - p.z};
-                if (glm::dot(v, v) < 2.f) { occupied = true; break; }
+                if (glm::dot(v, v) < 2.f) {
+                    occupied = true;
+                    break;
+                }
             }
         if (!occupied) return p;
     }
@@ -402,7 +408,10 @@ glm::vec3 Car::RandomPointFromNavMesh(const glm::vec3& center, float positionOff
         bool blocked = false;
         for (const glm::vec3& end : ends) {
             engine::NavMeshHit hit;
-            if (nav.Raycast(result, end, hit, 1)) { blocked = true; break; }
+            if (nav.Raycast(result, end, hit, 1)) {
+                blocked = true;
+                break;
+            }
         }
         if (!blocked) return result;
     }

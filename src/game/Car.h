@@ -25,11 +25,11 @@ public:
     static constexpr float kInf = std::numeric_limits<float>::infinity();
 
     float speed = 7.f;
-    float reviveSkillRange = 15.f;     // compared with the squared distance
+    float reviveSkillRange = 15.f;   // compared with the squared distance
     float collisionSpeed = 6.f;
     float scaleRate = 0.1f;
     float messRate = 0.05f;
-    float accelerationAngle = 45.f;    // half-width of the tail cone, degrees
+    float accelerationAngle = 45.f;   // half-width of the tail cone, degrees
     float accelerationRate = 1.6f;
     engine::TemplatePtr carPrefab;
     engine::TemplatePtr collisionPrefab;
@@ -61,23 +61,23 @@ public:
 
     // The eleven overridable operations, in their fixed order.
 protected:
-    void Start() override;                                              // 1 creation
+    void Start() override;   // 1 creation
 public:
-    virtual void BeginGame() {}                                         // 2
+    virtual void BeginGame() {}   // 2
 protected:
-    void Update() override;                                             // 3 each frame
-    void FixedUpdate() override;                                        // 4 each physics step
-    void LateUpdate() override {}                                       // 5
+    void Update() override;         // 3 each frame
+    void FixedUpdate() override;    // 4 each physics step
+    void LateUpdate() override {}   // 5
 public:
-    virtual void DelayRevive();                                         // 6
-    virtual void Revive();                                              // 7
+    virtual void DelayRevive();   // 6
+    virtual void Revive();        // 7
 protected:
     virtual void OnCarCollision(const glm::vec3& /*collisionPoint*/, float /*targetMess*/) {}   // 8
 public:
-    virtual void DidDie() {}                                            // 9
-    virtual void CarWillExit();                                         // 10
+    virtual void DidDie() {}      // 9
+    virtual void CarWillExit();   // 10
 protected:
-    virtual void AddScore(int targetKillNumber, Car* targetCar);        // 11
+    virtual void AddScore(int targetKillNumber, Car* targetCar);   // 11
 
 public:
     void CreateCarModel();

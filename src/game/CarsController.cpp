@@ -13,7 +13,7 @@
 
 namespace {
 Car* CarOf(engine::Node* n) { return n ? n->GetComponent<Car>() : nullptr; }
-}  // namespace
+}   // namespace
 
 void CarsController::Start() {
     if (engine::Node* map = mapBox.get()) {
@@ -35,7 +35,8 @@ void CarsController::Update() {
         const glm::vec3 s = map->localScale();
         const bool aboveMin = s.x > originMapScale.x * gm->mapMinScale.x || s.z > originMapScale.z * gm->mapMinScale.z;
         if (cars.size() > 1 && aboveMin) {
-            map->SetLocalScale({s.x - dt * originMapScale.x * mapScaleRate, s.y, s.z - dt * originMapScale.z * mapScaleRate});
+            map->SetLocalScale(
+                {s.x - dt * originMapScale.x * mapScaleRate, s.y, s.z - dt * originMapScale.z * mapScaleRate});
             if (builder) builder->disableDymicNavMesh = false;
         } else if (builder) {
             builder->disableDymicNavMesh = true;
@@ -138,7 +139,8 @@ bool CarsController::CollisionEF(const glm::vec3& point) {
 
 bool CarsController::GameOver() const {
     const bool over = playerCar == nullptr || cars.size() == 1;
-    if (GameManager::Instance && GameManager::Instance->gameMode == GameModeArena1) return over || GameManager::Instance->timeUp;
+    if (GameManager::Instance && GameManager::Instance->gameMode == GameModeArena1)
+        return over || GameManager::Instance->timeUp;
     return over;
 }
 

@@ -21,13 +21,13 @@ class LocalNavMeshBuilder;
 
 class CarsController : public engine::Behaviour {
 public:
-    std::vector<engine::NodeHandle> cars;                  // computer-driven cars first, the player's car last
-    std::vector<std::shared_ptr<CarInfoItem>> carInfoList; // the round's entrants, in cars order
+    std::vector<engine::NodeHandle> cars;                    // computer-driven cars first, the player's car last
+    std::vector<std::shared_ptr<CarInfoItem>> carInfoList;   // the round's entrants, in cars order
     engine::NodeHandle playerCar;
     engine::NodeHandle mapBox;
     // Keys compare by exact equality of the three coordinates.
     std::map<std::tuple<float, float, float>, std::int64_t> collisionEFTime;
-    std::optional<std::string> killerName;                 // the name of the car that killed the player
+    std::optional<std::string> killerName;   // the name of the car that killed the player
     std::vector<std::shared_ptr<CarInfoItem>> killCarInfoList;
     engine::Handle<LocalNavMeshBuilder> localNavMesh;
     glm::vec3 originMapScale{1.f};

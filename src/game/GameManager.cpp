@@ -178,7 +178,8 @@ void GameManager::CreateScene() {
     int index = SaveManager::Instance->scenesIndex;
     if (index < 0 || index >= int(levelScenes.size())) {
         // A stored index can name an arena that this build does not have.
-        engine::Log::Warning("[GameManager] saved arena index " + std::to_string(index) + " is out of range; building arena 0");
+        engine::Log::Warning("[GameManager] saved arena index " + std::to_string(index) +
+                             " is out of range; building arena 0");
         index = 0;
     }
 
@@ -316,7 +317,8 @@ RoundOutcome GameManager::GetRoundOutcome() {
     // A player's car out of lives has left the controller; one that fell
     // with a life to spare is still coming back.
     CarsController* controller = carsController.get();
-    o.survived = controller && controller->playerCar && (controller->PlayerIsLive() || controller->PlayerLeftLife() >= 2);
+    o.survived =
+        controller && controller->playerCar && (controller->PlayerIsLive() || controller->PlayerLeftLife() >= 2);
     return o;
 }
 

@@ -36,7 +36,7 @@ public:
     GameMode gameMode = GameModeNormal;       // written by the lobby and the arena entry dialog
     int leftTime = 0;                         // seconds left in an arena round
     bool timeUp = false;
-    int roundPay = 0;                         // coins the last round paid; credited with the round's result
+    int roundPay = 0;   // coins the last round paid; credited with the round's result
 
     void ChangePalyerCarModel();
     void ChangePlayerCarSkin(bool next);
@@ -44,11 +44,11 @@ public:
     void RotateEndPlayerCar();
     bool Victory();
     int GetKillNum();
-    const std::string* GetKillerName();               // nullptr when nobody is credited
+    const std::string* GetKillerName();   // nullptr when nobody is credited
     std::vector<std::shared_ptr<CarInfoItem>>& GetKillCarInfo();
     std::vector<std::shared_ptr<CarInfoItem>>& GetReportInfo();
     int GetRank();
-    RoundOutcome GetRoundOutcome();                   // what the current round's pay is reckoned from
+    RoundOutcome GetRoundOutcome();   // what the current round's pay is reckoned from
     int PlayerLeftLife();
     void SetPlayerLeftLife(int life);
     void DebugVictory();
@@ -56,10 +56,10 @@ public:
 
     // The pause: while a round counts down or plays, the world's time stands
     // still (physics, routines, tweens, the arena clock, the shrinking).
-    bool CanPause() const;                      // a round counts down or plays
+    bool CanPause() const;   // a round counts down or plays
     bool roundPaused() const { return paused; }
     void PauseRound(bool pause);
-    void LeaveRound();                          // a lost round, as a fall with no lives left would be
+    void LeaveRound();                               // a lost round, as a fall with no lives left would be
     bool playerSteered() const { return steered; }   // a drag has turned the player's car this round
 
     CarsController* carsControllerForTests() const;   // the current round's controller

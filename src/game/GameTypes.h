@@ -5,8 +5,8 @@
 // int, so a value outside the five (from a test or a stale save) is a
 // defined value that the screens refuse, not undefined behaviour.
 enum GameState : int {
-    GameStateWaiting = 0,   // lobby
-    GameStateReadying = 1,  // countdown
+    GameStateWaiting = 0,    // lobby
+    GameStateReadying = 1,   // countdown
     GameStatePlaying = 2,
     GameStateVictory = 3,   // banner after a win
     GameStateResult = 4,
@@ -14,7 +14,7 @@ enum GameState : int {
 
 enum GameMode {
     GameModeNormal = 0,
-    GameModeArena1 = 1,     // the timed arena with revivals
+    GameModeArena1 = 1,   // the timed arena with revivals
 };
 
 // What the overlay shows.

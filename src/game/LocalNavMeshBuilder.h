@@ -16,14 +16,14 @@
 
 class LocalNavMeshBuilder : public engine::Behaviour {
 public:
-    engine::NodeHandle m_Tracked;                 // box centre; none: this node (set in the scene)
-    float updateTimeDuration = 1.5f;              // seconds between rebuilds; set by the controller each round
-    bool disableDymicNavMesh = false;             // set: no rebuild starts; cleared by the controller while the map shrinks
-    float updateTimeAdd = 0.f;                    // seconds since the last rebuild
-    glm::vec3 m_Size{80.f, 10.f, 80.f};           // build box size
-    engine::NavMeshDataPtr m_NavMesh;             // created when enabled
-    engine::NavMeshBuildOperationPtr m_Operation; // the last asynchronous rebuild
-    engine::NavMeshDataInstance m_Instance;       // m_NavMesh in the world
+    engine::NodeHandle m_Tracked;         // box centre; none: this node (set in the scene)
+    float updateTimeDuration = 1.5f;      // seconds between rebuilds; set by the controller each round
+    bool disableDymicNavMesh = false;     // set: no rebuild starts; cleared by the controller while the map shrinks
+    float updateTimeAdd = 0.f;            // seconds since the last rebuild
+    glm::vec3 m_Size{80.f, 10.f, 80.f};   // build box size
+    engine::NavMeshDataPtr m_NavMesh;     // created when enabled
+    engine::NavMeshBuildOperationPtr m_Operation;        // the last asynchronous rebuild
+    engine::NavMeshDataInstance m_Instance;              // m_NavMesh in the world
     std::vector<engine::NavMeshBuildSource> m_Sources;   // refilled for each build
 
     void UpdateNavMesh(bool asyncUpdate);

@@ -29,7 +29,8 @@ struct Plate {
 engine::ScreenRect PlateRect(const engine::Camera& cam, const Plate& p) {
     const glm::vec3 name = p.name->node().position(), flag = p.flag->node().position();
     const glm::vec3 right = cam.node().rotation() * glm::vec3(1.f, 0.f, 0.f);
-    const float unit = glm::length(glm::vec2(cam.WorldToScreenPoint(name + right)) - glm::vec2(cam.WorldToScreenPoint(name)));
+    const float unit =
+        glm::length(glm::vec2(cam.WorldToScreenPoint(name + right)) - glm::vec2(cam.WorldToScreenPoint(name)));
     const float letters = float(std::max<size_t>(3, p.name->text.size()));
     const glm::vec2 a = glm::vec2(cam.WorldToScreenPoint(name)), b = glm::vec2(cam.WorldToScreenPoint(flag));
     const float width = std::max(0.9f, letters * 0.42f) * unit;
@@ -43,17 +44,18 @@ void SetAlpha(const Plate& p, float alpha) {
     p.flag->color.a = alpha;
 }
 
-}  // namespace
+}   // namespace
 
 std::vector<bool> NamePlateFader::KeptPlates(const std::vector<engine::ScreenRect>& plates,
-                                              const std::vector<float>& distances) {
+                                             const std::vector<float>& distances) {
     std::vector<size_t> order(plates.size());
     std::iota(order.begin(), order.end(), size_t(0));
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return distances[a] < distances[b]; });
     std::vector<bool> kept(plates.size(), false);
     std::vector<size_t> shown;
     for (size_t i : order) {
-        const bool hidden = std::any_of(shown.begin(), shown.end(), [&](size_t k) { return Overlap(plates[i], plates[k]); });
+        const bool hidden =
+            std::any_of(shown.begin(), shown.end(), [&](size_t k) { return Overlap(plates[i], plates[k]); });
         kept[i] = !hidden;
         if (!hidden) shown.push_back(i);
     }
@@ -75,7 +77,8 @@ void NamePlateFader::LateUpdate() {
         engine::Node* info = car && car != player ? car->Find("Info") : nullptr;
         engine::Node* name = info ? info->Find("Name") : nullptr;
         engine::Node* flag = info ? info->Find("Country") : nullptr;
-        Plate p{name ? name->GetComponent<engine::TextMesh3D>() : nullptr, flag ? flag->GetComponent<engine::SpriteRenderer>() : nullptr};
+        Plate p{name ? name->GetComponent<engine::TextMesh3D>() : nullptr,
+                flag ? flag->GetComponent<engine::SpriteRenderer>() : nullptr};
         if (!p.name || !p.flag || !info->activeInHierarchy()) continue;
         plates.push_back(p);
         rects.push_back(PlateRect(*cam, p));

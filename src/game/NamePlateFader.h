@@ -10,13 +10,14 @@
 
 class NamePlateFader : public engine::Behaviour {
 public:
-    float fadedAlpha = 0.15f;    // what an overlapped plate keeps
-    float fadeSpeed = 5.f;       // alpha per second
+    float fadedAlpha = 0.15f;   // what an overlapped plate keeps
+    float fadeSpeed = 5.f;      // alpha per second
 
     // For each plate (screen rectangles, with their cars' distances to the
     // player's car), whether it stays shown: nearest first, a plate is kept
     // when it overlaps none kept before it.
-    static std::vector<bool> KeptPlates(const std::vector<engine::ScreenRect>& plates, const std::vector<float>& distances);
+    static std::vector<bool> KeptPlates(const std::vector<engine::ScreenRect>& plates,
+                                        const std::vector<float>& distances);
 
 protected:
     void LateUpdate() override;   // after the drivers turned their plates to the camera

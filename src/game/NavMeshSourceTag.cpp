@@ -19,7 +19,7 @@ void Forget(std::vector<engine::Handle<T>>& list, const T* target) {
     }
     std::erase_if(list, [](const engine::Handle<T>& h) { return h == nullptr; });
 }
-}  // namespace
+}   // namespace
 
 void NavMeshSourceTag::OnEnable() {
     if (auto* mesh = node().GetComponent<engine::MeshFilter>()) m_Meshes.emplace_back(mesh);

@@ -13,9 +13,9 @@
 #include "engine/core/Space.h"
 #include "engine/core/Tween.h"
 #include "engine/core/World.h"
-#include "engine/render/Camera.h"
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
+#include "engine/render/Camera.h"
 #include "engine/render/TextMesh3D.h"
 #include "game/CarsController.h"
 #include "game/GameConfig.h"
@@ -26,7 +26,7 @@
 namespace {
 float TanComplement(float degrees) { return std::tan(glm::radians(90.f - degrees)); }
 GameState CurrentState() { return GameManager::Instance ? GameManager::Instance->gameState : GameStateWaiting; }
-}  // namespace
+}   // namespace
 
 glm::vec3 PlayerCar::Aim(float h, float p, const glm::vec3& at) const {
     return {at.x, h, at.z - h * TanComplement(p) - cameraOffset};

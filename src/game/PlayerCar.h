@@ -44,20 +44,26 @@ public:
 
 protected:
     void Start() override;
+
 public:
     void BeginGame() override;
+
 protected:
     void Update() override;
     void FixedUpdate() override;
     void LateUpdate() override;
+
 public:
     void DelayRevive() override;
     void Revive() override;
+
 protected:
     void OnCarCollision(const glm::vec3& collisionPoint, float targetMess) override;
+
 public:
     void DidDie() override;
     void CarWillExit() override;
+
 protected:
     void AddScore(int targetKillNumber, Car* targetCar) override;
     void OnDestroy() override;
@@ -84,8 +90,8 @@ private:
     void UpdateHum();
     void ApplyShake(engine::Node& camNode);
     CameraShake shake;
-    glm::vec3 shakeApplied{0.f};      // what LateUpdate added to the camera last frame
-    unsigned shakeVersion = 0;         // the camera's transform version right after that
+    glm::vec3 shakeApplied{0.f};   // what LateUpdate added to the camera last frame
+    unsigned shakeVersion = 0;     // the camera's transform version right after that
     int pushesFelt = 0;
     engine::VoiceId hum = 0;
 };

@@ -48,8 +48,8 @@ void PropFader::LateUpdate() {
         if (!r) continue;
         const engine::Node& n = r->node();
         const glm::vec3 scale = n.lossyScale();
-        const bool hides = cam && player &&
-                           HidesAlong(eye, car, n.TransformPoint(p.centre), p.radius * std::max(scale.x, scale.z));
+        const bool hides =
+            cam && player && HidesAlong(eye, car, n.TransformPoint(p.centre), p.radius * std::max(scale.x, scale.z));
         const float target = hides ? fadedAlpha : 1.f;
         float& a = r->color.a;
         a = a < target ? std::min(target, a + step) : std::max(target, a - step);

@@ -25,8 +25,8 @@ protected:
 private:
     struct Prop {
         engine::Handle<engine::MeshRenderer> renderer;
-        glm::vec3 centre{0.f};    // of the mesh's bounding box, in the prop's space
-        float radius = 0.f;       // across, in the prop's space
+        glm::vec3 centre{0.f};   // of the mesh's bounding box, in the prop's space
+        float radius = 0.f;      // across, in the prop's space
     };
     void Collect();
 

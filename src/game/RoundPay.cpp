@@ -18,4 +18,4 @@ int Pay(const RoundOutcome& o) {
     return pay;
 }
 
-}  // namespace round_pay
+}   // namespace round_pay

@@ -15,9 +15,10 @@ public:
     bool hasReady = false;      // a screen asks to start a round; the round loop clears it
     bool hasContinue = false;   // a result screen asks to leave the result; the round loop clears it
 
-    virtual void UpdateGameState(GameState state) = 0;   // the state's panels; a value outside the five states does nothing
+    virtual void UpdateGameState(
+        GameState state) = 0;   // the state's panels; a value outside the five states does nothing
     virtual void ShowAlert(const std::string& content) = 0;
-    virtual void ShowReviveTime() = 0;                    // the 3-2-1 revive countdown, which closes itself
+    virtual void ShowReviveTime() = 0;   // the 3-2-1 revive countdown, which closes itself
 
 protected:
     ~RoundScreens() = default;   // not owned through this interface

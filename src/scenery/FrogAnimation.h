@@ -6,12 +6,14 @@
 #include "engine/core/Node.h"
 #include "engine/core/Template.h"
 
-namespace engine { class ParticleEmitter; }
+namespace engine {
+class ParticleEmitter;
+}
 
 class FrogAnimation : public engine::Behaviour {
 public:
-    engine::NodeHandle forgObj;        // the frog, carrying its Animator; set in the scene
-    engine::TemplatePtr dropPrefab;    // the drop effect, with an emitter on its child "bo"; set in the scene
+    engine::NodeHandle forgObj;       // the frog, carrying its Animator; set in the scene
+    engine::TemplatePtr dropPrefab;   // the drop effect, with an emitter on its child "bo"; set in the scene
 
     static constexpr float kReplaySeconds = 13.6f;
 

@@ -6,12 +6,12 @@
 #include "data/CarInfoItem.h"
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
-#include "engine/gui/GridLayoutGroup.h"
 #include "engine/gui/Canvas.h"
+#include "engine/gui/GridLayoutGroup.h"
 #include "engine/gui/RectTransform.h"
 #include "game/GameManager.h"
-#include "ui/CompareByKilled.h"
 #include "ui/CoinBonus.h"
+#include "ui/CompareByKilled.h"
 #include "ui/RewardedVideo.h"
 #include "ui/UIManager.h"
 #include "ui/UiText.h"
@@ -22,7 +22,7 @@ void SortByKills(std::vector<std::shared_ptr<CarInfoItem>>& list) {
     std::sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return CompareByKilled(a, b); });
 }
 
-}  // namespace
+}   // namespace
 
 void ArenaResult::Awake() {
     GameManager* game = GameManager::Instance;
@@ -47,10 +47,8 @@ void ArenaResult::Awake() {
     coin_bonus::ShowCount(iconObj, iconNum);
 
     ui_text::SetActive(pannelObj, false);
-    if (game && game->Victory())
-        ui_text::SetActive(pannelObj, true);
-    else
-        StartRoutine(ShowPanelLater());
+    if (game && game->Victory()) ui_text::SetActive(pannelObj, true);
+    else StartRoutine(ShowPanelLater());
 }
 
 engine::Routine ArenaResult::ShowPanelLater() {
@@ -121,4 +119,3 @@ void ArenaResult::GiveBonus() {
     if (auto* rect = continueBtn ? continueBtn->GetComponent<engine::RectTransform>() : nullptr)
         rect->SetAnchoredPosition3D({0.f, 69.f, 0.f});
 }
-

@@ -25,7 +25,7 @@ public:
     static constexpr float kBonusDelay = 0.3f;
 
     void ContinueAction();
-    void RewardAction();                // a bonus video; watched to the end, the round's pay doubles
+    void RewardAction();   // a bonus video; watched to the end, the round's pay doubles
 
 protected:
     void Awake() override;
@@ -36,7 +36,7 @@ private:
     void GiveBonus();
 
     bool waitingReward = false;
-    bool bonusGiven = false;            // one bonus per round
+    bool bonusGiven = false;   // one bonus per round
     int iconNum = 0;
     std::vector<std::shared_ptr<CarInfoItem>> sorted;   // reused each frame
 };

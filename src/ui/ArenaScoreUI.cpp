@@ -29,8 +29,7 @@ void ArenaScoreUI::Update() {
 
     const auto& report = game->GetReportInfo();
     sorted.assign(report.begin(), report.end());
-    std::sort(sorted.begin(), sorted.end(),
-              [](const auto& a, const auto& b) { return CompareByKilled(a, b); });
+    std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return CompareByKilled(a, b); });
 
     int p = 0;
     for (size_t i = 0; i < sorted.size(); ++i)

@@ -13,8 +13,8 @@ class CarInfoItem;
 
 class ArenaScoreUI : public engine::Behaviour {
 public:
-    engine::NodeHandle timeObj;     // text
-    engine::NodeHandle lifeObj;     // text
+    engine::NodeHandle timeObj;                     // text
+    engine::NodeHandle lifeObj;                     // text
     engine::NodeHandle top1Obj, top2Obj, top3Obj;   // rows: an image with "Name" and "Kill" texts below
     engine::NodeHandle topSelfObj;
 

@@ -14,7 +14,7 @@ engine::Node* CountNode(engine::Node* icon) {
     if (!icon || ui_text::TextOf(icon)) return icon;
     return icon->Find("Count");
 }
-}  // namespace
+}   // namespace
 
 void ShowCount(const engine::NodeHandle& iconObj, int coins) {
     engine::Node* icon = iconObj.get();
@@ -47,4 +47,4 @@ void Double(const engine::NodeHandle& iconObj, const engine::NodeHandle& rewardA
     if (done) show->AppendCallback(std::move(done));
 }
 
-}  // namespace coin_bonus
+}   // namespace coin_bonus

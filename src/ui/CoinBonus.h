@@ -23,4 +23,4 @@ void ShowCount(const engine::NodeHandle& iconObj, int coins);
 void Double(const engine::NodeHandle& iconObj, const engine::NodeHandle& rewardAdBtn, int iconNum, float delay,
             std::function<void()> done);
 
-}  // namespace coin_bonus
+}   // namespace coin_bonus

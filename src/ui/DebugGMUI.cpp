@@ -22,7 +22,7 @@ std::string ArenaRangeText() { return "0~" + std::to_string(ArenaCount() - 1); }
 // The panel may be put up before (or without) the game's managers, e.g. by a
 // command-line switch over a scene still loading: then its items act on nothing.
 bool ManagersReady() { return SaveManager::Instance && GameManager::Instance && UIManager::Instance; }
-}  // namespace
+}   // namespace
 
 void DebugGMUI::Start() {
     if (levelTipObj)
@@ -88,7 +88,8 @@ void DebugGMUI::DeleteAllData() {
 
 void DebugGMUI::VictoryAction() {
     HideItems();
-    if (GameManager::Instance && GameManager::Instance->gameState == GameStatePlaying) GameManager::Instance->DebugVictory();
+    if (GameManager::Instance && GameManager::Instance->gameState == GameStatePlaying)
+        GameManager::Instance->DebugVictory();
 }
 
 void DebugGMUI::SetProxyAddress() {
@@ -119,11 +120,9 @@ DebugGMUI::Parsed DebugGMUI::ParseNumber(const std::string& text, int& value) {
 bool DebugGMUI::ReadNumber(const engine::NodeHandle& input, int& value) {
     const std::string text = InputText(input);
     switch (ParseNumber(text, value)) {
-        case Parsed::Number: ShowMessage(""); return true;
-        case Parsed::Empty: return false;
-        case Parsed::NotNumber:
-            ShowMessage("\"" + text + "\" is not a whole number: nothing saved");
-            return false;
+    case Parsed::Number: ShowMessage(""); return true;
+    case Parsed::Empty: return false;
+    case Parsed::NotNumber: ShowMessage("\"" + text + "\" is not a whole number: nothing saved"); return false;
     }
     return false;
 }

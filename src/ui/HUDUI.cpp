@@ -31,23 +31,23 @@ void HUDUI::ToggleVisible(bool show, HUDCategory category, const std::string& co
     if (eventsystem) eventsystem->SetActive(!show || category == HUDCategoryAlert);
     if (!show) return;
     switch (category) {
-        case HUDCategoryWaiting:
-            if (waitingObj) waitingObj->SetActive(true);
-            break;
-        case HUDCategorySuccess:
-        case HUDCategoryFail: {
-            engine::NodeHandle& mark = category == HUDCategorySuccess ? successObj : failObj;
-            if (mark) mark->SetActive(true);
-            autoHide = StartRoutine(AutoHide());
-            break;
+    case HUDCategoryWaiting:
+        if (waitingObj) waitingObj->SetActive(true);
+        break;
+    case HUDCategorySuccess:
+    case HUDCategoryFail: {
+        engine::NodeHandle& mark = category == HUDCategorySuccess ? successObj : failObj;
+        if (mark) mark->SetActive(true);
+        autoHide = StartRoutine(AutoHide());
+        break;
+    }
+    case HUDCategoryAlert:
+        SetAlertText(content);
+        if (alertObj) {
+            alertObj->SetActive(true);
+            PopEffect(*alertObj);
         }
-        case HUDCategoryAlert:
-            SetAlertText(content);
-            if (alertObj) {
-                alertObj->SetActive(true);
-                PopEffect(*alertObj);
-            }
-            break;
+        break;
     }
 }
 

@@ -18,6 +18,7 @@ void PauseUI::LateUpdate() {
     GameManager* gm = GameManager::Instance;
     const bool paused = gm && gm->roundPaused();
     const bool inRound = gm && gm->CanPause();
-    if (engine::Node* b = pauseBtn.get(); b && b->activeSelf() != (inRound && !paused)) b->SetActive(inRound && !paused);
+    if (engine::Node* b = pauseBtn.get(); b && b->activeSelf() != (inRound && !paused))
+        b->SetActive(inRound && !paused);
     if (engine::Node* p = pausePanel.get(); p && p->activeSelf() != paused) p->SetActive(paused);
 }

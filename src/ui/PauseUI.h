@@ -15,8 +15,8 @@ public:
 
     void PauseAction();
     void ResumeAction();
-    void LeaveAction();              // a lost round, through the result screen
+    void LeaveAction();   // a lost round, through the result screen
 
 protected:
-    void LateUpdate() override;      // after the round's state changed this frame
+    void LateUpdate() override;   // after the round's state changed this frame
 };

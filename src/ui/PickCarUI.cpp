@@ -35,14 +35,16 @@ const glm::vec3 kCarouselRest{0.f, 50.f, -99.f};
 const glm::vec2 kTextBesideIcon{20.f, 22.f};
 const glm::vec2 kTextAlone{0.f, 22.f};
 
-engine::Button* ButtonOf(const engine::NodeHandle& node) { return node ? node->GetComponent<engine::Button>() : nullptr; }
+engine::Button* ButtonOf(const engine::NodeHandle& node) {
+    return node ? node->GetComponent<engine::Button>() : nullptr;
+}
 
 void SetTextPosition(const engine::NodeHandle& text, const glm::vec2& p) {
     if (auto* rect = text ? text->GetComponent<engine::RectTransform>() : nullptr)
         rect->SetAnchoredPosition3D(glm::vec3(p, 0.f));
 }
 
-}  // namespace
+}   // namespace
 
 // --- showing -------------------------------------------------------------------
 
@@ -162,7 +164,8 @@ void PickCarUI::Step(bool next) {
         scaleTo(0, carScale);
     }
     const int n = int(carUnlockItems->size());
-    currentIndex = next ? (currentIndex + 1 == n ? 0 : currentIndex + 1) : (currentIndex - 1 < 0 ? n - 1 : currentIndex - 1);
+    currentIndex =
+        next ? (currentIndex + 1 == n ? 0 : currentIndex + 1) : (currentIndex - 1 < 0 ? n - 1 : currentIndex - 1);
     SetButtonsEnabled(false);
     SetUnlockEnabled(false);
     willDragScroll = true;
@@ -204,10 +207,8 @@ void PickCarUI::OnDrag(const engine::PointerEventData& e) {
     const glm::vec3 d = p - startPoint;
     if (glm::dot(d, d) <= kDragStepSquared) return;
     willDragScroll = true;
-    if (p.x < startPoint.x)
-        RightAction();
-    else
-        LeftAction();
+    if (p.x < startPoint.x) RightAction();
+    else LeftAction();
     startPoint = p;
 }
 
@@ -255,8 +256,8 @@ void PickCarUI::UpdateUnlockBtn() {
         ui_text::SetSprite(unlockIconObj.get(), engine::Resources::LoadSprite(kVideoIcon));
     }
     engine::Button* button = ButtonOf(unlockObj);
-    ui_text::SetSprite(unlockObj.get(), engine::Resources::LoadSprite(button && button->interactable ? kEnabledBackground
-                                                                                                       : kDisabledBackground));
+    ui_text::SetSprite(unlockObj.get(), engine::Resources::LoadSprite(
+                                            button && button->interactable ? kEnabledBackground : kDisabledBackground));
 }
 
 void PickCarUI::UpdateState2Use() {
@@ -275,7 +276,8 @@ void PickCarUI::UpdateState2Useed() {
 }
 
 void PickCarUI::AppendUnlocked(int carID) {
-    SaveManager::Instance->SavePlayerUnlockCar(SaveManager::AddUnlockedCar(SaveManager::Instance->playerUnlockCar, carID));
+    SaveManager::Instance->SavePlayerUnlockCar(
+        SaveManager::AddUnlockedCar(SaveManager::Instance->playerUnlockCar, carID));
 }
 
 void PickCarUI::UnlockAction() {
@@ -305,10 +307,10 @@ void PickCarUI::UnlockAction() {
             mScoreSequence->SetAutoKill(false);
         }
         engine::Handle<PickCarUI> self(this);
-        mScoreSequence->Append(tween::Float(node(), float(balance + r.condition), float(balance), kCoinCountSeconds,
-                                            [self](float v) {
-                                                if (PickCarUI* ui = self.get()) ui->UpdateCoin(int(std::floor(v)));
-                                            }));
+        mScoreSequence->Append(
+            tween::Float(node(), float(balance + r.condition), float(balance), kCoinCountSeconds, [self](float v) {
+                if (PickCarUI* ui = self.get()) ui->UpdateCoin(int(std::floor(v)));
+            }));
         UseCar(r.id);
         UpdateState2Useed();
         return;

@@ -15,7 +15,7 @@ void FadeText(engine::Text& text, float to, float duration) {
     });
 }
 
-}  // namespace
+}   // namespace
 
 void ReadyingUI::OnEnable() {
     if (auto* text = textObj ? textObj->GetComponent<engine::Text>() : nullptr) text->SetText("READY?");

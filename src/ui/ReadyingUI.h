@@ -7,7 +7,7 @@
 
 class ReadyingUI : public engine::Behaviour {
 public:
-    engine::NodeHandle textObj;        // a text with an outline on the same node
+    engine::NodeHandle textObj;   // a text with an outline on the same node
     engine::NodeHandle bottomPannel;
 
 protected:

@@ -10,19 +10,19 @@ class ResultUI : public engine::Behaviour {
 public:
     engine::NodeHandle continueBtn;
     engine::NodeHandle rewardAdBtn;
-    engine::NodeHandle rankText;      // text
-    engine::NodeHandle killText;      // text
-    engine::NodeHandle killerText;    // never filled: the killer is not named after a round
+    engine::NodeHandle rankText;     // text
+    engine::NodeHandle killText;     // text
+    engine::NodeHandle killerText;   // never filled: the killer is not named after a round
     engine::NodeHandle scorePannel;
     engine::NodeHandle scrollContent;
     engine::NodeHandle bottomPannel;
-    engine::NodeHandle iconObj;       // coin icon with its count, as the template draws it
+    engine::NodeHandle iconObj;   // coin icon with its count, as the template draws it
 
     static constexpr float kContinueDelay = 1.8f;
     static constexpr float kBonusDelay = 0.3f;   // after the video closes, before the icon turns
 
     void ContinueAction();
-    void RewardAction();              // a bonus video; watched to the end, the round's pay doubles
+    void RewardAction();   // a bonus video; watched to the end, the round's pay doubles
     void DelayShowContinueBtn();
 
 protected:
@@ -32,6 +32,6 @@ private:
     void GiveBonus();
 
     bool waitingReward = false;
-    bool bonusGiven = false;          // one bonus per round
+    bool bonusGiven = false;   // one bonus per round
     int iconNum = 0;
 };

@@ -12,4 +12,4 @@ bool Play(std::function<void()> onReward) {
     return false;
 }
 
-}  // namespace rewarded_video
+}   // namespace rewarded_video

@@ -11,4 +11,4 @@ constexpr const char* kNoVideoText = "No video right now";
 // to the end. False (with the "No video right now" alert) when none is ready.
 bool Play(std::function<void()> onReward);
 
-}  // namespace rewarded_video
+}   // namespace rewarded_video

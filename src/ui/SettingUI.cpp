@@ -11,7 +11,7 @@ void DrawToggle(const engine::NodeHandle& node, const std::vector<engine::Sprite
     ui_text::SetSprite(node.get(), images[on ? 1 : 0]);
 }
 
-}  // namespace
+}   // namespace
 
 void SettingUI::OnEnable() {
     DrawShake();

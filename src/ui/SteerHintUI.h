@@ -22,7 +22,7 @@ public:
 
 protected:
     void Awake() override;
-    void LateUpdate() override;    // after the round loop and the drags of the frame
+    void LateUpdate() override;   // after the round loop and the drags of the frame
 
 private:
     void RoundBegins();
@@ -30,8 +30,8 @@ private:
     void Slide();
 
     GameState lastState = GameStateWaiting;
-    bool hinting = false;          // this round wants the hint
-    bool counting = false;         // this round's drag still has to be counted
+    bool hinting = false;    // this round wants the hint
+    bool counting = false;   // this round's drag still has to be counted
     float slideTime = 0.f;
     float handStartX = 0.f;
 };

@@ -4,8 +4,8 @@
 #include "engine/core/Node.h"
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
-#include "game/GameManager.h"
 #include "engine/input/Input.h"
+#include "game/GameManager.h"
 #include "ui/ArenaListUI.h"
 #include "ui/HUDUI.h"
 #include "ui/RewardADUI.h"
@@ -33,14 +33,16 @@ bool UIManager::Back() {
     }
     SettingUI* settings = nullptr;
     world().ForEachBehaviour([&](engine::Behaviour& b) {
-        if (auto* s = dynamic_cast<SettingUI*>(&b); s && !settings && s->isActiveAndEnabled() && !s->node().destroyDueInHierarchy())
+        if (auto* s = dynamic_cast<SettingUI*>(&b);
+            s && !settings && s->isActiveAndEnabled() && !s->node().destroyDueInHierarchy())
             settings = s;
     });
     if (settings) {
         world().Destroy(&settings->node());
         return true;
     }
-    if (engine::Node* reward = arenaRewardObj.get(); reward && reward->activeInHierarchy() && !reward->destroyDueInHierarchy()) {
+    if (engine::Node* reward = arenaRewardObj.get();
+        reward && reward->activeInHierarchy() && !reward->destroyDueInHierarchy()) {
         if (auto* r = reward->GetComponent<RewardADUI>()) r->CloseAction();
         return true;
     }
@@ -76,13 +78,13 @@ engine::TemplatePtr UIManager::GetResultPrefab() const {
 void UIManager::UpdateGameState(GameState state) {
     std::vector<engine::TemplatePtr> wanted;
     switch (state) {
-        case GameStateWaiting: wanted = {waitingPrefab}; break;
-        case GameStateReadying: wanted = {readyingPrefab, GetScorePrefab()}; break;
-        case GameStatePlaying: wanted = {GetScorePrefab()}; break;
-        case GameStateVictory: wanted = {victoryPrefab, GetScorePrefab()}; break;
-        // Beside both result screens stands the normal score bar.
-        case GameStateResult: wanted = {GetResultPrefab(), scorePrefab}; break;
-        default: return;
+    case GameStateWaiting: wanted = {waitingPrefab}; break;
+    case GameStateReadying: wanted = {readyingPrefab, GetScorePrefab()}; break;
+    case GameStatePlaying: wanted = {GetScorePrefab()}; break;
+    case GameStateVictory: wanted = {victoryPrefab, GetScorePrefab()}; break;
+    // Beside both result screens stands the normal score bar.
+    case GameStateResult: wanted = {GetResultPrefab(), scorePrefab}; break;
+    default: return;
     }
     UpdateUIActive(std::move(wanted));
 }
@@ -93,7 +95,8 @@ void UIManager::UpdateUIActive(std::vector<engine::TemplatePtr> wanted) {
     for (auto& panel : activeUIList) {
         engine::Node* p = panel.get();
         if (!p) continue;
-        auto match = std::find_if(wanted.begin(), wanted.end(), [&](const engine::TemplatePtr& t) { return t->name == p->name(); });
+        auto match = std::find_if(wanted.begin(), wanted.end(),
+                                  [&](const engine::TemplatePtr& t) { return t->name == p->name(); });
         if (match != wanted.end()) {
             wanted.erase(match);
             kept.push_back(panel);

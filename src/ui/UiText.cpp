@@ -28,7 +28,6 @@ void SetActive(const engine::NodeHandle& node, bool active) {
 
 glm::vec4 Rgb255(int r, int g, int b) { return {float(r) / 255.f, float(g) / 255.f, float(b) / 255.f, 1.f}; }
 
-
 void Pulse(engine::Node& node, const glm::vec3& peak, float growSeconds, float settleSeconds) {
     auto pulse = engine::tween::NewSequence(node);
     pulse->Append(engine::tween::Scale(node, peak, growSeconds));
@@ -37,4 +36,4 @@ void Pulse(engine::Node& node, const glm::vec3& peak, float growSeconds, float s
     pulse->Append(settle);
 }
 
-}  // namespace ui_text
+}   // namespace ui_text

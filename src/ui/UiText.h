@@ -26,4 +26,4 @@ glm::vec4 Rgb255(int r, int g, int b);
 // with a quartic ease-out.
 void Pulse(engine::Node& node, const glm::vec3& peak, float growSeconds, float settleSeconds);
 
-}  // namespace ui_text
+}   // namespace ui_text

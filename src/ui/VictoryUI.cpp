@@ -10,6 +10,4 @@ const char* const VictoryUI::kLines[4] = {
     "Winner Winner Chicken Dinner",
 };
 
-void VictoryUI::OnEnable() {
-    ui_text::Set(victoryTipNode, kLines[engine::Random::Range(0, 4)]);
-}
+void VictoryUI::OnEnable() { ui_text::Set(victoryTipNode, kLines[engine::Random::Range(0, 4)]); }

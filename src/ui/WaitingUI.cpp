@@ -21,7 +21,8 @@
 namespace {
 
 void OnPress(const engine::NodeHandle& node, std::function<void()> action) {
-    if (auto* button = node ? node->GetComponent<engine::Button>() : nullptr) button->onClick.AddListener(std::move(action));
+    if (auto* button = node ? node->GetComponent<engine::Button>() : nullptr)
+        button->onClick.AddListener(std::move(action));
 }
 
 // "r,g,b" on the 0 to 255 scale; a part that is not a number reads as 0.
@@ -38,7 +39,7 @@ glm::vec4 ParseColour(std::string_view text) {
     return ui_text::Rgb255(rgb[0], rgb[1], rgb[2]);
 }
 
-}  // namespace
+}   // namespace
 
 void WaitingUI::OnEnable() {
     Show();
@@ -106,8 +107,8 @@ void WaitingUI::Update() {
     if (!currentPlayerLevel) return;
     ui_text::Set(levelText, currentPlayerLevel->grade);
     ui_text::SetColor(levelText.get(), ParseColour(currentPlayerLevel->font));
-    ui_text::SetSprite(levelImage.get(),
-                       engine::Resources::LoadSprite("UI/Wating/ranklevel_" + std::to_string(currentPlayerLevel->icon)));
+    ui_text::SetSprite(levelImage.get(), engine::Resources::LoadSprite("UI/Wating/ranklevel_" +
+                                                                       std::to_string(currentPlayerLevel->icon)));
 }
 
 void WaitingUI::UpdateCoin(int val) { ui_text::Set(coinObj, std::to_string(val)); }

@@ -15,16 +15,16 @@ class CarLevelItem;
 class WaitingUI : public engine::Behaviour {
 public:
     engine::NodeHandle playBtn;
-    engine::NodeHandle removeAdBtn;        // nothing is sold: no action
+    engine::NodeHandle removeAdBtn;   // nothing is sold: no action
     engine::NodeHandle setBtn;
     engine::NodeHandle levelBox;
-    engine::NodeHandle levelText;          // text
-    engine::NodeHandle levelImage;         // image
-    engine::NodeHandle nameInput;          // input field
+    engine::NodeHandle levelText;    // text
+    engine::NodeHandle levelImage;   // image
+    engine::NodeHandle nameInput;    // input field
     engine::NodeHandle bottomPannel;
-    engine::NodeHandle arenaObj;           // hidden at creation
-    engine::NodeHandle coinBox;            // where the flying coin lands
-    engine::NodeHandle coinObj;            // text: the balance
+    engine::NodeHandle arenaObj;   // hidden at creation
+    engine::NodeHandle coinBox;    // where the flying coin lands
+    engine::NodeHandle coinObj;    // text: the balance
     engine::NodeHandle skinLeftBtn;
     engine::NodeHandle skinRightBtn;
     engine::NodeHandle animationCoinBox;   // the flying coin

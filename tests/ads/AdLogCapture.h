@@ -21,5 +21,9 @@ struct AdLogCapture {
               (line.find("RewardedVideo") == std::string::npos ? service : video).push_back(line);
           })) {}
     ~AdLogCapture() { engine::Log::RemoveCallback(id); }
-    void Clear() { all.clear(); service.clear(); video.clear(); }
+    void Clear() {
+        all.clear();
+        service.clear();
+        video.clear();
+    }
 };

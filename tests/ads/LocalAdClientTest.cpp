@@ -42,7 +42,7 @@ struct LocalFixture : ::testing::Test {
 
 const std::string kOfflineFailure =
     "I got InterstitialAdLoadFailedEvent, code: 1002, description : no ad network is reachable: the game is offline";
-}  // namespace
+}   // namespace
 
 TEST_F(LocalFixture, OfflineEveryRoundLogsOneFailedLoadAndSkipsTheShow) {
     Boot(false);
@@ -61,7 +61,8 @@ TEST_F(LocalFixture, CallsReturnAtOnceAndOutcomesArriveInLaterFrames) {
     Boot(true);
     service->LoadInterstitialButtonClicked();
     service->LoadInterstitialButtonClicked();   // a second request while loading adds no second outcome
-    EXPECT_EQ(log.service, (std::vector<std::string>{"LoadInterstitialButtonClicked", "LoadInterstitialButtonClicked"}));
+    EXPECT_EQ(log.service,
+              (std::vector<std::string>{"LoadInterstitialButtonClicked", "LoadInterstitialButtonClicked"}));
     tw.Seconds(0.5);
     EXPECT_FALSE(client->IsInterstitialReady());
     tw.Seconds(0.6);
@@ -86,19 +87,20 @@ TEST_F(LocalFixture, HouseAdCardCoversTheGameAndReportsOpenedShownClickedAndClos
     tw.Frames(1);
     EXPECT_EQ(client->card(), nullptr);
     EXPECT_EQ(tw.world.Find(LocalAdClient::kCardName), nullptr);
-    EXPECT_EQ(log.service, (std::vector<std::string>{"LoadInterstitialButtonClicked", "I got InterstitialAdReadyEvent",
-                                                     "ShowInterstitialButtonClicked", "I got InterstitialAdOpenedEvent",
-                                                     "I got InterstitialAdShowSucceededEvent",
-                                                     "I got InterstitialAdClickedEvent",
-                                                     "I got InterstitialAdClosedEvent"}));
+    EXPECT_EQ(log.service,
+              (std::vector<std::string>{"LoadInterstitialButtonClicked", "I got InterstitialAdReadyEvent",
+                                        "ShowInterstitialButtonClicked", "I got InterstitialAdOpenedEvent",
+                                        "I got InterstitialAdShowSucceededEvent", "I got InterstitialAdClickedEvent",
+                                        "I got InterstitialAdClosedEvent"}));
 }
 
 TEST_F(LocalFixture, ShowingWithoutAReadyAdFailsAsAnEvent) {
     Boot(true);
     client->ShowInterstitial();   // the service would not, but a client must answer anyone
     tw.Frames(1);
-    EXPECT_EQ(log.service, (std::vector<std::string>{
-        "I got InterstitialAdShowFailedEvent, code :  1003, description : no interstitial is loaded"}));
+    EXPECT_EQ(log.service,
+              (std::vector<std::string>{
+                  "I got InterstitialAdShowFailedEvent, code :  1003, description : no interstitial is loaded"}));
 }
 
 TEST_F(LocalFixture, ACardTornDownWithTheSceneStillReportsClosed) {
@@ -155,10 +157,11 @@ TEST_F(LocalFixture, HouseVideoShowsItsCloseMarkOnlyAfterTheCountdownAndRewardsO
     EXPECT_FALSE(client->isVideoShowing());
     EXPECT_EQ(tw.world.Find(LocalAdClient::kVideoCardName), nullptr);
     EXPECT_EQ(log.video, (std::vector<std::string>{
-        "I got RewardedVideoAdReadyEvent", "ShowRewardedVideoButtonClicked", "I got RewardedVideoAdOpenedEvent",
-        "I got RewardedVideoAdClosedEvent", "LoadRewardedVideo", "I got RewardedVideoAdReadyEvent",
-        "ShowRewardedVideoButtonClicked", "I got RewardedVideoAdOpenedEvent", "I got RewardedVideoAdRewardedEvent",
-        "I got RewardedVideoAdClosedEvent", "LoadRewardedVideo"}));
+                             "I got RewardedVideoAdReadyEvent", "ShowRewardedVideoButtonClicked",
+                             "I got RewardedVideoAdOpenedEvent", "I got RewardedVideoAdClosedEvent",
+                             "LoadRewardedVideo", "I got RewardedVideoAdReadyEvent", "ShowRewardedVideoButtonClicked",
+                             "I got RewardedVideoAdOpenedEvent", "I got RewardedVideoAdRewardedEvent",
+                             "I got RewardedVideoAdClosedEvent", "LoadRewardedVideo"}));
 }
 
 TEST_F(LocalFixture, WithoutTheHouseVideoEveryVideoLoadFailsAsOffline) {
@@ -169,10 +172,11 @@ TEST_F(LocalFixture, WithoutTheHouseVideoEveryVideoLoadFailsAsOffline) {
     tw.Seconds(0.5);
     EXPECT_EQ(client->videoCard(), nullptr);
     const std::string offline =
-        "I got RewardedVideoAdLoadFailedEvent, code: 1002, description : no ad network is reachable: the game is offline";
-    EXPECT_EQ(log.video, (std::vector<std::string>{offline, "ShowRewardedVideoButtonClicked",
-                                                   "AdClient.IsRewardedVideoReady - False", "LoadRewardedVideo",
-                                                   offline}));
+        "I got RewardedVideoAdLoadFailedEvent, code: 1002, description : no ad network is reachable: the game is "
+        "offline";
+    EXPECT_EQ(log.video,
+              (std::vector<std::string>{offline, "ShowRewardedVideoButtonClicked",
+                                        "AdClient.IsRewardedVideoReady - False", "LoadRewardedVideo", offline}));
 }
 
 TEST_F(LocalFixture, ALoadWaitsWhileTheAppIsInTheBackground) {
@@ -212,7 +216,10 @@ TEST(AppKey, TheBuildKeyIsWellFormedAndNoLogLineShowsItWhole) {
 }
 
 TEST(AppKey, OnlyEightLowercaseHexCharactersPass) {
-    struct Case { const char* key; bool ok; };
+    struct Case {
+        const char* key;
+        bool ok;
+    };
     for (auto c : {Case{"85460dcd", true}, Case{"00000000", true}, Case{"85460DCD", false}, Case{"85460dc", false},
                    Case{"85460dcd0", false}, Case{"85460dcg", false}, Case{"", false}})
         EXPECT_EQ(IsWellFormedAppKey(c.key), c.ok) << c.key;

@@ -18,20 +18,31 @@ public:
     bool ready = false;
     bool videoReady = false;
 
-    void SetClientSideCallbacks(bool enabled) override { calls.push_back(std::string("callbacks ") + (enabled ? "on" : "off")); }
-    std::string QueryAdvertiserId() override { calls.push_back("advertiserId"); return "id-42"; }
+    void SetClientSideCallbacks(bool enabled) override {
+        calls.push_back(std::string("callbacks ") + (enabled ? "on" : "off"));
+    }
+    std::string QueryAdvertiserId() override {
+        calls.push_back("advertiserId");
+        return "id-42";
+    }
     void CheckIntegration() override { calls.push_back("checkIntegration"); }
     void Start(const std::string& key, const std::vector<AdUnit>& units) override {
-        calls.push_back("start " + key + " units " + std::to_string(units.size()) +
-                        " subscribed " + std::to_string(events_.subscriptions.size()));
+        calls.push_back("start " + key + " units " + std::to_string(units.size()) + " subscribed " +
+                        std::to_string(events_.subscriptions.size()));
     }
     void NotifyPause(bool paused) override { calls.push_back(std::string("pause ") + (paused ? "true" : "false")); }
     void LoadInterstitial() override { calls.push_back("load"); }
-    bool IsInterstitialReady() override { calls.push_back("ready?"); return ready; }
+    bool IsInterstitialReady() override {
+        calls.push_back("ready?");
+        return ready;
+    }
     void ShowInterstitial() override { calls.push_back("show"); }
     InterstitialEvents& events() override { return events_; }
     void LoadRewardedVideo() override { calls.push_back("video load"); }
-    bool IsRewardedVideoReady() override { calls.push_back("video ready?"); return videoReady; }
+    bool IsRewardedVideoReady() override {
+        calls.push_back("video ready?");
+        return videoReady;
+    }
     void ShowRewardedVideo() override { calls.push_back("video show"); }
     RewardedVideoEvents& videoEvents() override { return videoEvents_; }
 
@@ -55,19 +66,20 @@ struct MyAppStartFixture : ::testing::Test {
         tw.Frames(1);
     }
 };
-}  // namespace
+}   // namespace
 
 TEST_F(MyAppStartFixture, StartSetsUpSubscribesAndStartsTheClientInOrder) {
     EXPECT_EQ(MyAppStart::Instance, service);
-    const std::string version = std::string(engine::Application::platform()) + " version" + engine::Application::version();
+    const std::string version =
+        std::string(engine::Application::platform()) + " version" + engine::Application::version();
     EXPECT_EQ(log.service, (std::vector<std::string>{"MyAppStart Start called", "AdClient.QueryAdvertiserId : id-42",
                                                      "AdClient.CheckIntegration", version, "AdClient.Start"}));
     EXPECT_EQ(log.video, (std::vector<std::string>{"LoadRewardedVideo"}));
     // Start comes after all thirteen subscriptions; no interstitial is loaded
     // yet, but a rewarded video is, so that the first reward control finds one.
-    EXPECT_EQ(client.calls, (std::vector<std::string>{"callbacks on", "advertiserId", "checkIntegration",
-                                                      "start " + MyAppStart::appKey + " units 2 subscribed 13",
-                                                      "video load"}));
+    EXPECT_EQ(client.calls,
+              (std::vector<std::string>{"callbacks on", "advertiserId", "checkIntegration",
+                                        "start " + MyAppStart::appKey + " units 2 subscribed 13", "video load"}));
     EXPECT_EQ(client.videoEvents().subscriptions,
               (std::vector<std::string>{"videoReady", "videoLoadFailed", "videoOpened", "videoShowFailed",
                                         "videoRewarded", "videoClosed"}));
@@ -96,20 +108,21 @@ TEST_F(MyAppStartFixture, EachEventWritesItsOneLineAndRewardedEventsReachNoHandl
     e.openedDemandOnly.Raise("7");
     e.closedDemandOnly.Raise("7");
     e.rewardedDemandOnly.Raise("7");
-    EXPECT_EQ(log.service, (std::vector<std::string>{
-        "I got InterstitialAdReadyEvent",
-        "I got InterstitialAdLoadFailedEvent, code: 508, description : no fill",
-        "I got InterstitialAdShowSucceededEvent",
-        "I got InterstitialAdShowFailedEvent, code :  508, description : no fill",
-        "I got InterstitialAdClickedEvent",
-        "I got InterstitialAdOpenedEvent",
-        "I got InterstitialAdClosedEvent",
-        "I got InterstitialAdReadyDemandOnlyEvent for instance: 7",
-        "I got InterstitialAdLoadFailedDemandOnlyEvent for instance: 7, error code: 508,error description : no fill",
-        "I got InterstitialAdShowFailedDemandOnlyEvent for instance: 7, error code :  508,error description : no fill",
-        "I got InterstitialAdClickedDemandOnlyEvent for instance: 7",
-        "I got InterstitialAdOpenedDemandOnlyEvent for instance: 7",
-        "I got InterstitialAdClosedDemandOnlyEvent for instance: 7"}));
+    EXPECT_EQ(
+        log.service,
+        (std::vector<std::string>{
+            "I got InterstitialAdReadyEvent", "I got InterstitialAdLoadFailedEvent, code: 508, description : no fill",
+            "I got InterstitialAdShowSucceededEvent",
+            "I got InterstitialAdShowFailedEvent, code :  508, description : no fill",
+            "I got InterstitialAdClickedEvent", "I got InterstitialAdOpenedEvent", "I got InterstitialAdClosedEvent",
+            "I got InterstitialAdReadyDemandOnlyEvent for instance: 7",
+            "I got InterstitialAdLoadFailedDemandOnlyEvent for instance: 7, error code: 508,error description : no "
+            "fill",
+            "I got InterstitialAdShowFailedDemandOnlyEvent for instance: 7, error code :  508,error description : no "
+            "fill",
+            "I got InterstitialAdClickedDemandOnlyEvent for instance: 7",
+            "I got InterstitialAdOpenedDemandOnlyEvent for instance: 7",
+            "I got InterstitialAdClosedDemandOnlyEvent for instance: 7"}));
     EXPECT_EQ(client.calls.size(), 5u);   // the handlers ask nothing more of the client
 }
 
@@ -121,9 +134,9 @@ TEST_F(MyAppStartFixture, ShowAsksReadinessAndShowsOnlyWhenReady) {
     client.ready = true;
     service->ShowInterstitialButtonClicked();
     EXPECT_EQ(client.calls, (std::vector<std::string>{"load", "ready?", "ready?", "show"}));
-    EXPECT_EQ(log.service, (std::vector<std::string>{"LoadInterstitialButtonClicked", "ShowInterstitialButtonClicked",
-                                                     "AdClient.IsInterstitialReady - False",
-                                                     "ShowInterstitialButtonClicked"}));
+    EXPECT_EQ(log.service,
+              (std::vector<std::string>{"LoadInterstitialButtonClicked", "ShowInterstitialButtonClicked",
+                                        "AdClient.IsInterstitialReady - False", "ShowInterstitialButtonClicked"}));
 }
 
 TEST_F(MyAppStartFixture, ARewardRunsOnceOnlyForAVideoWatchedToTheEnd) {
@@ -153,14 +166,16 @@ TEST_F(MyAppStartFixture, ARewardRunsOnceOnlyForAVideoWatchedToTheEnd) {
     v.rewarded.Raise();
     EXPECT_EQ(rewards, 1);
 
-    EXPECT_EQ(log.video, (std::vector<std::string>{
-        "ShowRewardedVideoButtonClicked", "AdClient.IsRewardedVideoReady - False", "LoadRewardedVideo",
-        "ShowRewardedVideoButtonClicked", "I got RewardedVideoAdOpenedEvent", "I got RewardedVideoAdRewardedEvent",
-        "I got RewardedVideoAdRewardedEvent", "I got RewardedVideoAdClosedEvent", "LoadRewardedVideo",
-        "ShowRewardedVideoButtonClicked", "I got RewardedVideoAdOpenedEvent", "I got RewardedVideoAdClosedEvent",
-        "LoadRewardedVideo", "I got RewardedVideoAdRewardedEvent",
-        "ShowRewardedVideoButtonClicked", "I got RewardedVideoAdShowFailedEvent, code :  1004, description : busy",
-        "I got RewardedVideoAdRewardedEvent"}));
+    EXPECT_EQ(
+        log.video,
+        (std::vector<std::string>{
+            "ShowRewardedVideoButtonClicked", "AdClient.IsRewardedVideoReady - False", "LoadRewardedVideo",
+            "ShowRewardedVideoButtonClicked", "I got RewardedVideoAdOpenedEvent", "I got RewardedVideoAdRewardedEvent",
+            "I got RewardedVideoAdRewardedEvent", "I got RewardedVideoAdClosedEvent", "LoadRewardedVideo",
+            "ShowRewardedVideoButtonClicked", "I got RewardedVideoAdOpenedEvent", "I got RewardedVideoAdClosedEvent",
+            "LoadRewardedVideo", "I got RewardedVideoAdRewardedEvent", "ShowRewardedVideoButtonClicked",
+            "I got RewardedVideoAdShowFailedEvent, code :  1004, description : busy",
+            "I got RewardedVideoAdRewardedEvent"}));
 }
 
 TEST_F(MyAppStartFixture, PauseAndResumeAreLoggedAndReachTheClient) {

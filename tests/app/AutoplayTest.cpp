@@ -46,4 +46,4 @@ TEST(AutoplayGiveUp, ACarThatMakesHeadwayDrivesStraightOut) {
     EXPECT_EQ(turn, 0.f);
 }
 
-}  // namespace
+}   // namespace

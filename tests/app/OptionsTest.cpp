@@ -36,14 +36,28 @@ Parsed Parse(std::vector<const char*> args) {
     return run;
 }
 
-}  // namespace
+}   // namespace
 
 TEST(CommandLine, BadValuesStopWithStatusTwoAndOneLineNamingTheOption) {
     const std::vector<std::vector<const char*>> cases = {
-        {"--seed", "abc"}, {"--seed", "-1"}, {"--seed", "+3"}, {"--seed", "18446744073709551616"},
-        {"--seconds", "nan"}, {"--seconds", "inf"}, {"--seconds", "-2"}, {"--seconds", "1e9"},
-        {"--rounds", "1.5"}, {"--rounds", "2x"}, {"--rounds", "4294967297"}, {"--rounds", "0"}, {"--rounds", " 3"},
-        {"--frames", "0"}, {"--mode", "race"}, {"--script", ""}, {"--data-dir", ""}, {"--screenshot", ""},
+        {"--seed", "abc"},
+        {"--seed", "-1"},
+        {"--seed", "+3"},
+        {"--seed", "18446744073709551616"},
+        {"--seconds", "nan"},
+        {"--seconds", "inf"},
+        {"--seconds", "-2"},
+        {"--seconds", "1e9"},
+        {"--rounds", "1.5"},
+        {"--rounds", "2x"},
+        {"--rounds", "4294967297"},
+        {"--rounds", "0"},
+        {"--rounds", " 3"},
+        {"--frames", "0"},
+        {"--mode", "race"},
+        {"--script", ""},
+        {"--data-dir", ""},
+        {"--screenshot", ""},
         {"--rounds"},
     };
     for (const auto& args : cases) {
@@ -59,7 +73,7 @@ TEST(CommandLine, BadValuesStopWithStatusTwoAndOneLineNamingTheOption) {
 
 TEST(CommandLine, GoodValuesAreReadWhole) {
     const Parsed run = Parse({"--seed", "18446744073709551615", "--seconds", "2.5", "--rounds", "41", "--mode", "mixed",
-                           "--headless", "--autoplay", "--fast", "--data-dir", "d", "--frames", "7"});
+                              "--headless", "--autoplay", "--fast", "--data-dir", "d", "--frames", "7"});
     ASSERT_TRUE(run.outcome.run) << run.err;
     EXPECT_EQ(run.options.seed, 18446744073709551615ull);
     EXPECT_TRUE(run.options.seeded);

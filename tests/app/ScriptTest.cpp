@@ -38,18 +38,22 @@ struct ScriptFixture : testing_support::TestWorld {
 };
 
 TEST(Script, BadLinesStopTheScriptNamingTheLine) {
-    struct Case { const char* text; const char* message; };
-    for (const Case k : {Case{"wait 0.1\n# a comment\n\nfly away\n", "line 4: unknown command 'fly'"},
-                         Case{"tap noSuchControl\n", "line 1: no control named 'noSuchControl' is shown"},
-                         Case{"waitstate GameStateSleeping\n", "line 1: unknown game state"},
-                         Case{"tap setBtn\nwait 0.5\ntap ArenaPlayAction\n", "line 3: the control 'ArenaPlayAction' is covered by"},
-                         Case{"screenshot a.png\n", "line 1: screenshots need a window"},
-                         Case{"wait 0.1 junk\n", "line 1: wait needs a number of seconds, not 'junk' after it"},
-                         Case{"wait 1e999\n", "line 1: wait needs a number of seconds, not '1e999'"},
-                         Case{"drag 10 nan\n", "line 1: drag needs DX DY"},
-                         Case{"state now\n", "line 1: state takes nothing"},
-                         Case{"type Bob\n", "line 1: type needs a focused text field"},
-                         Case{"tap setBtn\nwait 0.5\ntap Text\n", "line 3: 'Text' is shown on two screens, 'WaitingUI' and 'SettingUI'"}}) {
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    for (const Case k :
+         {Case{"wait 0.1\n# a comment\n\nfly away\n", "line 4: unknown command 'fly'"},
+          Case{"tap noSuchControl\n", "line 1: no control named 'noSuchControl' is shown"},
+          Case{"waitstate GameStateSleeping\n", "line 1: unknown game state"},
+          Case{"tap setBtn\nwait 0.5\ntap ArenaPlayAction\n", "line 3: the control 'ArenaPlayAction' is covered by"},
+          Case{"screenshot a.png\n", "line 1: screenshots need a window"},
+          Case{"wait 0.1 junk\n", "line 1: wait needs a number of seconds, not 'junk' after it"},
+          Case{"wait 1e999\n", "line 1: wait needs a number of seconds, not '1e999'"},
+          Case{"drag 10 nan\n", "line 1: drag needs DX DY"}, Case{"state now\n", "line 1: state takes nothing"},
+          Case{"type Bob\n", "line 1: type needs a focused text field"},
+          Case{"tap setBtn\nwait 0.5\ntap Text\n",
+               "line 3: 'Text' is shown on two screens, 'WaitingUI' and 'SettingUI'"}}) {
         ScriptFixture f;
         std::string err, out;
         EXPECT_FALSE(f.Run(k.text, err, out)) << k.text;
@@ -61,11 +65,15 @@ TEST(Script, BadLinesStopTheScriptNamingTheLine) {
 // line or a script past its cap is refused, and outside text in a message is
 // cut short.
 TEST(Script, ABadScriptRunsNothingAndLongTextIsCutInMessages) {
-    struct Case { std::string text; const char* message; };
+    struct Case {
+        std::string text;
+        const char* message;
+    };
     const std::string longName(3000, 'x');
-    for (const Case& k : {Case{"state\nstate\nfly\n", "line 3: unknown command 'fly'"},
-                          Case{"state\n" + std::string(5000, ' ') + "state\n", "line 2: the line is longer than 4096 bytes"},
-                          Case{"tap " + longName + "\n", "line 1: no control named 'xxxxxxxxxx"}}) {
+    for (const Case& k :
+         {Case{"state\nstate\nfly\n", "line 3: unknown command 'fly'"},
+          Case{"state\n" + std::string(5000, ' ') + "state\n", "line 2: the line is longer than 4096 bytes"},
+          Case{"tap " + longName + "\n", "line 1: no control named 'xxxxxxxxxx"}}) {
         ScriptFixture f;
         std::string err, out;
         EXPECT_FALSE(f.Run(k.text, err, out));
@@ -77,10 +85,11 @@ TEST(Script, ABadScriptRunsNothingAndLongTextIsCutInMessages) {
     std::string err, out;
     const auto big = f.dataDir / "big.script";
     std::ofstream(big) << std::string(app::kMaxScriptBytes + 1, '\n');
-    for (const auto& [path, message] : {std::pair<std::string, const char*>{f.dataDir.string(), "is not a regular file"},
-                                        {"/dev/zero", "/dev/zero is not a regular file"},
-                                        {(f.dataDir / "none").string(), "no such file"},
-                                        {big.string(), "is larger than 1024 KiB"}}) {
+    for (const auto& [path, message] :
+         {std::pair<std::string, const char*>{f.dataDir.string(), "is not a regular file"},
+          {"/dev/zero", "/dev/zero is not a regular file"},
+          {(f.dataDir / "none").string(), "no such file"},
+          {big.string(), "is larger than 1024 KiB"}}) {
         EXPECT_FALSE(f.RunFile(path, err, out)) << path;
         EXPECT_NE(err.find(message), std::string::npos) << err;
     }
@@ -91,7 +100,8 @@ TEST(Script, ABadScriptRunsNothingAndLongTextIsCutInMessages) {
 TEST(Script, TheNameFieldStoresAndPrintsOnlyValidText) {
     ScriptFixture f;
     std::string err, out;
-    ASSERT_TRUE(f.Run("wait 0.5\ntap nameInput\ntype A\xED\xA0\x80\xC0\xAF\xF4\x90\x80\x80Z\nstate\n", err, out)) << err;
+    ASSERT_TRUE(f.Run("wait 0.5\ntap nameInput\ntype A\xED\xA0\x80\xC0\xAF\xF4\x90\x80\x80Z\nstate\n", err, out))
+        << err;
     const std::string stored = engine::PreferenceStore::Shared().GetString("playerName");
     EXPECT_TRUE(engine::IsValidUtf8(stored)) << stored;
     EXPECT_EQ(stored.front(), 'A');
@@ -130,7 +140,8 @@ TEST(Script, StateShowsTheRewardControlsAndWhetherAVideoIsReady) {
     const std::string ready = LocalAdClient::Options().houseVideo ? "true" : "false";
     const size_t second = out.find('\n') + 1;
     EXPECT_NE(out.substr(0, second).find("\"rewards\":{\"bonus\":false,\"moreLives\":false,\"videoUnlock\":false,"
-                                         "\"videoReady\":" + ready + "}"),
+                                         "\"videoReady\":" +
+                                         ready + "}"),
               std::string::npos)
         << out;
     EXPECT_NE(out.find("\"moreLives\":true", second), std::string::npos) << out;
@@ -139,13 +150,14 @@ TEST(Script, StateShowsTheRewardControlsAndWhetherAVideoIsReady) {
 TEST(Script, TheArenaClockIsNotTakenForTheReviveCountdown) {
     ScriptFixture f;
     std::string err, out;
-    ASSERT_TRUE(f.Run("tap ArenaPlayAction\ntap ArenaTimeLimitAction\ntap NoAction\nwaitstate Playing 10\nwait 1\nstate\n",
-                      err, out)) << err;
+    ASSERT_TRUE(f.Run(
+        "tap ArenaPlayAction\ntap ArenaTimeLimitAction\ntap NoAction\nwaitstate Playing 10\nwait 1\nstate\n", err, out))
+        << err;
     EXPECT_NE(out.find("\"mode\":\"arena\""), std::string::npos) << out;
     EXPECT_NE(out.find("\"reviveTime\":false"), std::string::npos) << out;
 }
 
-}  // namespace
+}   // namespace
 
 namespace {
 
@@ -155,12 +167,14 @@ TEST(Script, EscapeClosesEachDialogInTurnAndPausesARound) {
     UIManager::Instance->ShowAlert("first");
     UIManager::Instance->ShowAlert("second");
     std::string err, out;
-    ASSERT_TRUE(f.Run("key escape\nstate\nkey back\nstate\n"
-                      "tap setBtn\nkey escape\nstate\n"
-                      "tap ArenaPlayAction\ntap ArenaTimeLimitAction\nstate\nkey escape\nstate\nkey escape\nstate\n"
-                      "tap PickCar\nstate\nkey escape\nstate\n"
-                      "tap playBtn\nwaitstate Readying 5\nkey escape\nstate\nwait 5\nstate\nkey back\nwaitstate Playing 5\nstate\n",
-                      err, out)) << err;
+    ASSERT_TRUE(f.Run(
+        "key escape\nstate\nkey back\nstate\n"
+        "tap setBtn\nkey escape\nstate\n"
+        "tap ArenaPlayAction\ntap ArenaTimeLimitAction\nstate\nkey escape\nstate\nkey escape\nstate\n"
+        "tap PickCar\nstate\nkey escape\nstate\n"
+        "tap playBtn\nwaitstate Readying 5\nkey escape\nstate\nwait 5\nstate\nkey back\nwaitstate Playing 5\nstate\n",
+        err, out))
+        << err;
     std::vector<std::string> lines;
     for (std::istringstream in(out); std::getline(in, lines.emplace_back());) {}
     lines.pop_back();
@@ -168,7 +182,7 @@ TEST(Script, EscapeClosesEachDialogInTurnAndPausesARound) {
     auto has = [&](size_t i, const char* text) {
         EXPECT_NE(lines[i].find(text), std::string::npos) << "line " << i << " lacks " << text << ": " << lines[i];
     };
-    has(0, "\"alert\":\"second\"");       // an alert closes as its OK would: the next one shows
+    has(0, "\"alert\":\"second\"");   // an alert closes as its OK would: the next one shows
     has(1, "\"alert\":null");
     has(2, "\"settings\":false");
     has(3, "\"reward\":true");
@@ -181,4 +195,4 @@ TEST(Script, EscapeClosesEachDialogInTurnAndPausesARound) {
     has(10, "\"paused\":false"), has(10, "\"state\":\"GameStatePlaying\"");
 }
 
-}  // namespace
+}   // namespace

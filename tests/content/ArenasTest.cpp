@@ -5,14 +5,14 @@
 
 #include "content/Arenas.h"
 #include "content/Content.h"
+#include "engine/core/Animator.h"
+#include "engine/core/Mesh.h"
 #include "engine/core/Node.h"
 #include "engine/core/Resources.h"
-#include "engine/physics/BoxCollider.h"
-#include "engine/physics/PrismCollider.h"
-#include "engine/core/Mesh.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavSystem.h"
-#include "engine/core/Animator.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PrismCollider.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/SeaSurface.h"
 #include "game/LocalNavMeshBuilder.h"
@@ -148,7 +148,8 @@ void ExpectReachable(const engine::NavSystem& nav, glm::vec3 from, glm::vec3 to,
 
 TEST_P(Arenas, IslandIsOneWalkableMeshAtFullSizeAndAtItsSmallest) {
     testing_support::TestWorld tw;
-    engine::Node* arena = tw.world.Instantiate(*engine::Resources::LoadTemplate("Scene/Arena_" + std::to_string(GetParam())));
+    engine::Node* arena =
+        tw.world.Instantiate(*engine::Resources::LoadTemplate("Scene/Arena_" + std::to_string(GetParam())));
     const engine::NavSystem& nav = engine::NavSystem::Of(tw.world);
     const glm::vec3 centre = arena->Find("PlayerTemp")->localPosition();
     int i = 0;
@@ -181,7 +182,8 @@ TEST_P(Arenas, HasASharkOrAFrogWhoseSplashLandsInTheSea) {
         // Once swimming, its fin and its foam must break the surface, or the
         // round's camera sees nothing of it.
         testing_support::TestWorld tw;
-        engine::Node* arena = tw.world.Instantiate(*engine::Resources::LoadTemplate("Scene/Arena_" + std::to_string(GetParam())));
+        engine::Node* arena =
+            tw.world.Instantiate(*engine::Resources::LoadTemplate("Scene/Arena_" + std::to_string(GetParam())));
         tw.Frames(2);
         engine::Node* sea = arena->Find("Ocean/Sea");
         const float crests = sea->position().y + sea->GetComponent<engine::SeaSurface>()->waveHeight;
@@ -201,7 +203,8 @@ TEST_P(Arenas, HasASharkOrAFrogWhoseSplashLandsInTheSea) {
     EXPECT_NE(frog->dropPrefab->Create()->Find("bo")->GetComponent<engine::ParticleEmitter>(), nullptr);
 
     testing_support::TestWorld tw;
-    engine::Node* arena = tw.world.Instantiate(*engine::Resources::LoadTemplate("Scene/Arena_" + std::to_string(GetParam())));
+    engine::Node* arena =
+        tw.world.Instantiate(*engine::Resources::LoadTemplate("Scene/Arena_" + std::to_string(GetParam())));
     auto* animator = arena->Find("Map/FrogSpot/Frog")->GetComponent<engine::Animator>();
     ASSERT_NE(animator, nullptr);
     tw.Seconds(13.55);
@@ -215,7 +218,8 @@ TEST_P(Arenas, HasASharkOrAFrogWhoseSplashLandsInTheSea) {
 // its first frame, so the cars' first destinations already find it.
 TEST_P(Arenas, InstantiatedSceneBuildsItsNavigationMeshAtOnce) {
     testing_support::TestWorld tw;
-    engine::Node* arena = tw.world.Instantiate(*engine::Resources::LoadTemplate("Scene/Arena_" + std::to_string(GetParam())));
+    engine::Node* arena =
+        tw.world.Instantiate(*engine::Resources::LoadTemplate("Scene/Arena_" + std::to_string(GetParam())));
     ASSERT_NE(arena->GetComponentInChildren<LocalNavMeshBuilder>(), nullptr);
     engine::NavMeshHit hit;
     for (auto& c : arena->Find("AiCars")->children())
@@ -232,4 +236,4 @@ TEST(ArenaList, FifteenScenesInIndexOrder) {
     engine::Resources::Clear();
 }
 
-}  // namespace
+}   // namespace

@@ -16,7 +16,8 @@ engine::MeshPtr MeshOf(const engine::Node* n) {
     return f ? f->mesh : nullptr;
 }
 
-template <class V> std::vector<float> Flat(const std::vector<V>& v) {
+template <class V>
+std::vector<float> Flat(const std::vector<V>& v) {
     std::vector<float> out;
     for (auto& e : v)
         for (int i = 0; i < V::length(); ++i) out.push_back(e[i]);
@@ -119,4 +120,4 @@ TEST_F(CarModels, ModelsFaceMinusZAndFitTheCarFootprint) {
     }
 }
 
-}  // namespace
+}   // namespace

@@ -30,7 +30,8 @@ protected:
 
 TEST_F(CarTemplates, BodyHasTheColliderExitAndCrownTheCarLooksUp) {
     auto body = content::CarBodyPrefab()->Create();
-    auto* capsule = body->Find("Collider/Body") ? body->Find("Collider/Body")->GetComponent<engine::CapsuleCollider>() : nullptr;
+    auto* capsule =
+        body->Find("Collider/Body") ? body->Find("Collider/Body")->GetComponent<engine::CapsuleCollider>() : nullptr;
     ASSERT_NE(capsule, nullptr);
     EXPECT_FALSE(capsule->isTrigger());
     EXPECT_EQ(capsule->direction, 2);
@@ -42,7 +43,10 @@ TEST_F(CarTemplates, BodyHasTheColliderExitAndCrownTheCarLooksUp) {
 }
 
 TEST_F(CarTemplates, CarNodesAreTaggedBodiesAtHalfScaleWithTheirPlates) {
-    struct Case { const char* path; std::vector<const char*> children; };
+    struct Case {
+        const char* path;
+        std::vector<const char*> children;
+    };
     for (const Case& c : {Case{"Prefab/Game/AICar", {"Info", "Info/Name", "Info/Country"}},
                           Case{"Prefab/Game/PlayerCar", {"KillTip", "Arrow"}}}) {
         SCOPED_TRACE(c.path);
@@ -122,7 +126,8 @@ TEST_F(CarTemplates, ACarDrivenOffTheEdgeLeavesTheIslandAndReachesTheOcean) {
     EXPECT_EQ(std::count(exitProbe->exited.begin(), exitProbe->exited.end(), "Map"), 0);
 
     carProbe->drive = true;
-    ASSERT_TRUE(tw.Until([&] { return std::count(exitProbe->exited.begin(), exitProbe->exited.end(), "Map") > 0; }, 3.0));
+    ASSERT_TRUE(
+        tw.Until([&] { return std::count(exitProbe->exited.begin(), exitProbe->exited.end(), "Map") > 0; }, 3.0));
     EXPECT_LT(exitProbe->exitHeights.back(), 0.7f);
     EXPECT_GT(car->position().x, edge - 0.2f);
     EXPECT_LT(car->position().x, edge + 1.f) << "the volume follows the outline, not a box round it";
@@ -130,7 +135,8 @@ TEST_F(CarTemplates, ACarDrivenOffTheEdgeLeavesTheIslandAndReachesTheOcean) {
     carProbe->drive = false;
     body->Find("Collider/Body")->GetComponent<engine::CapsuleCollider>()->SetTrigger(true);
     carProbe->rb->SetVelocity({0.f, -10.f, 0.f});
-    ASSERT_TRUE(tw.Until([&] { return std::count(carProbe->entered.begin(), carProbe->entered.end(), "OceanDie") > 0; }, 2.0));
+    ASSERT_TRUE(
+        tw.Until([&] { return std::count(carProbe->entered.begin(), carProbe->entered.end(), "OceanDie") > 0; }, 2.0));
 }
 
-}  // namespace
+}   // namespace

@@ -2,25 +2,28 @@
 
 #include <gtest/gtest.h>
 
+#include "content/Arenas.h"
 #include "content/Content.h"
 #include "content/MainScene.h"
-#include "content/Arenas.h"
 #include "data/SaveManager.h"
-#include "game/AICar.h"
-#include "game/CarsController.h"
-#include "game/PlayerCar.h"
-#include "game/GameManager.h"
-#include "ui/UIManager.h"
 #include "engine/core/Node.h"
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "game/AICar.h"
+#include "game/CarsController.h"
+#include "game/GameManager.h"
+#include "game/PlayerCar.h"
 #include "support/TestWorld.h"
+#include "ui/UIManager.h"
 
 namespace {
 
 TEST(MainScene, LocaleCountryGivesOneOfTheDriversCallingCodes) {
-    struct Case { const char* locale; int code; };
+    struct Case {
+        const char* locale;
+        int code;
+    };
     for (const Case& c : {Case{"en_GB.UTF-8", 44}, Case{"pt_BR", 55}, Case{"de_DE@euro", 49}, Case{"ja_jp.eucJP", 81},
                           Case{"es_MX.UTF-8", 52}, Case{"en_US", 1}, Case{"sv_SE.UTF-8", 1}, Case{"C", 1},
                           Case{"POSIX", 1}, Case{"fr", 1}, Case{"", 1}, Case{"x_", 1}})
@@ -34,8 +37,9 @@ TEST(MainScene, StartsWithItsManagersCameraAndLights) {
     ASSERT_NE(scene, nullptr);
     engine::Node* root = tw.world.Instantiate(*scene);
     tw.Frames(3);
-    for (const char* n : {"GameManager", "UIManager", "SaveManager", "MyAppStart", "FrameController", "GravityController", "Console",
-                          "Main Camera", "Directional Light", "Ambient Light", "VictoryCamera"})
+    for (const char* n :
+         {"GameManager", "UIManager", "SaveManager", "MyAppStart", "FrameController", "GravityController", "Console",
+          "Main Camera", "Directional Light", "Ambient Light", "VictoryCamera"})
         EXPECT_NE(root->Find(n), nullptr) << n;
     EXPECT_NE(SaveManager::Instance, nullptr);
     ASSERT_NE(engine::Camera::main(), nullptr);
@@ -52,8 +56,8 @@ TEST(MainScene, StartsWithItsManagersCameraAndLights) {
 TEST(MainScene, EveryPathAndTemplateTheGameLoadsIsThere) {
     testing_support::TestWorld tw;
     content::RegisterAll();
-    std::vector<std::string> templates = {"Scene/Main", "Prefab/Game/ReviveRange", "Prefab/UI/ArenaList",
-                                          "Prefab/UI/RewardAD", "Prefab/UI/ReviveTime", "Prefab/UI/Item/ReportItem"};
+    std::vector<std::string> templates = {"Scene/Main",         "Prefab/Game/ReviveRange", "Prefab/UI/ArenaList",
+                                          "Prefab/UI/RewardAD", "Prefab/UI/ReviveTime",    "Prefab/UI/Item/ReportItem"};
     for (int n = 1; n <= 12; ++n) templates.push_back("Prefab/Game/CarModel/GTACar_q" + std::to_string(n));
     for (int id = 1; id <= 23; ++id) templates.push_back("Prefab/Game/CarModel_" + std::to_string(id));
     for (const std::string& path : templates) EXPECT_NE(engine::Resources::LoadTemplate(path), nullptr) << path;
@@ -64,8 +68,8 @@ TEST(MainScene, EveryPathAndTemplateTheGameLoadsIsThere) {
     engine::Node* root = tw.world.Instantiate(*engine::Resources::LoadTemplate("Scene/Main"));
     auto* ui = root->Find("UIManager")->GetComponent<UIManager>();
     ASSERT_NE(ui, nullptr);
-    for (const auto& t : {ui->waitingPrefab, ui->readyingPrefab, ui->victoryPrefab, ui->scorePrefab, ui->arenaScorePrefab,
-                          ui->resultPrefab, ui->settingPrefab, ui->arenaResultPrefab})
+    for (const auto& t : {ui->waitingPrefab, ui->readyingPrefab, ui->victoryPrefab, ui->scorePrefab,
+                          ui->arenaScorePrefab, ui->resultPrefab, ui->settingPrefab, ui->arenaResultPrefab})
         EXPECT_NE(t, nullptr);
     EXPECT_TRUE(ui->pickCarObj && ui->playerEventObj && ui->hud);
     auto* gm = root->Find("GameManager")->GetComponent<GameManager>();
@@ -77,7 +81,8 @@ TEST(MainScene, EveryPathAndTemplateTheGameLoadsIsThere) {
 
     auto ai = gm->aiCarPrefab->Create();
     auto player = gm->playerCarPrefab->Create();
-    for (Car* car : {static_cast<Car*>(ai->GetComponent<AICar>()), static_cast<Car*>(player->GetComponent<PlayerCar>())}) {
+    for (Car* car :
+         {static_cast<Car*>(ai->GetComponent<AICar>()), static_cast<Car*>(player->GetComponent<PlayerCar>())}) {
         ASSERT_NE(car, nullptr);
         EXPECT_TRUE(car->carPrefab && car->collisionPrefab && car->tailPrefab && car->revivePrefab);
     }
@@ -117,7 +122,7 @@ TEST(MainScene, ARoundPlaysOnTheContent) {
     engine::Resources::Clear();
 }
 
-}  // namespace
+}   // namespace
 
 namespace {
 
@@ -140,4 +145,4 @@ TEST(MainScene, HeadlessFramesPaintNoSprite) {
     engine::Resources::Clear();
 }
 
-}  // namespace
+}   // namespace

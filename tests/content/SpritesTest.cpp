@@ -61,18 +61,21 @@ TEST_F(Sprites, EveryDriverCountryHasAnOpaqueFlagOfItsOwn) {
 // Probes in fractions of the width and height, rows from the top: they catch
 // flipped rows or columns and swapped colours.
 TEST_F(Sprites, FlagsShowTheirColoursWhereTheyBelong) {
-    struct Probe { int code; float x, y; std::uint32_t rgb; };
+    struct Probe {
+        int code;
+        float x, y;
+        std::uint32_t rgb;
+    };
     const Probe probes[] = {
-        {81, 0.5f, 0.5f, 0xBC002D},  {81, 0.05f, 0.05f, 0xFFFFFF},   // disc on white
-        {33, 0.1f, 0.5f, 0x0055A4},  {33, 0.9f, 0.5f, 0xEF4135},     // blue at the hoist
-        {49, 0.5f, 0.1f, 0x111111},  {49, 0.5f, 0.9f, 0xFFCE00},     // black on top
-        {7, 0.5f, 0.1f, 0xFFFFFF},   {7, 0.5f, 0.9f, 0xD52B1E},
-        {55, 0.5f, 0.45f, 0x002776}, {55, 0.02f, 0.02f, 0x009C3B},   // blue globe, green field
+        {81, 0.5f, 0.5f, 0xBC002D},    {81, 0.05f, 0.05f, 0xFFFFFF},   // disc on white
+        {33, 0.1f, 0.5f, 0x0055A4},    {33, 0.9f, 0.5f, 0xEF4135},     // blue at the hoist
+        {49, 0.5f, 0.1f, 0x111111},    {49, 0.5f, 0.9f, 0xFFCE00},     // black on top
+        {7, 0.5f, 0.1f, 0xFFFFFF},     {7, 0.5f, 0.9f, 0xD52B1E},    {55, 0.5f, 0.45f, 0x002776},
+        {55, 0.02f, 0.02f, 0x009C3B},                                // blue globe, green field
         {86, 0.167f, 0.25f, 0xFFFF00}, {86, 0.9f, 0.9f, 0xEE1C25},   // big star top left
-        {1, 0.9f, 0.02f, 0xB22234},  {1, 0.02f, 0.5f, 0x3C3B6E},     // red top stripe, canton at the hoist
-        {213, 0.1f, 0.5f, 0x006233}, {213, 0.95f, 0.5f, 0xFFFFFF},
-        {56, 0.9f, 0.9f, 0xD52B1E},  {56, 0.02f, 0.02f, 0x0039A6},
-        {387, 0.02f, 0.9f, 0x002395}, {387, 0.7f, 0.3f, 0xFECB00},
+        {1, 0.9f, 0.02f, 0xB22234},    {1, 0.02f, 0.5f, 0x3C3B6E},   // red top stripe, canton at the hoist
+        {213, 0.1f, 0.5f, 0x006233},   {213, 0.95f, 0.5f, 0xFFFFFF}, {56, 0.9f, 0.9f, 0xD52B1E},
+        {56, 0.02f, 0.02f, 0x0039A6},  {387, 0.02f, 0.9f, 0x002395}, {387, 0.7f, 0.3f, 0xFECB00},
     };
     for (const Probe& p : probes) {
         auto s = engine::Resources::LoadSprite("UI/Guoqi/" + std::to_string(p.code));
@@ -149,25 +152,41 @@ TEST(PixelCanvas, ShapesCoverWhatTheirOutlineTestGivesSampleBySample) {
     };
     const Case cases[] = {
         {"rect", [&](PixelCanvas& c, Rgba k) { c.Rect(lo, hi, k); },
-         [&](PixelCanvas& c, Rgba k) { c.Shape(lo, hi, [&](glm::vec2 p) { return p.x >= lo.x && p.x < hi.x && p.y >= lo.y && p.y < hi.y; }, k); }},
+         [&](PixelCanvas& c, Rgba k) {
+             c.Shape(
+                 lo, hi, [&](glm::vec2 p) { return p.x >= lo.x && p.x < hi.x && p.y >= lo.y && p.y < hi.y; }, k);
+         }},
         {"rounded rect", [&](PixelCanvas& c, Rgba k) { c.RoundedRect(lo, hi, 0.27f, k); },
          [&](PixelCanvas& c, Rgba k) {
-             c.Shape(lo, hi, [&](glm::vec2 p) {
-                 if (p.x < lo.x || p.x >= hi.x || p.y < lo.y || p.y >= hi.y) return false;
-                 return glm::length(p - glm::clamp(p, lo + 0.27f, hi - 0.27f)) <= 0.27f;
-             }, k);
+             c.Shape(
+                 lo, hi,
+                 [&](glm::vec2 p) {
+                     if (p.x < lo.x || p.x >= hi.x || p.y < lo.y || p.y >= hi.y) return false;
+                     return glm::length(p - glm::clamp(p, lo + 0.27f, hi - 0.27f)) <= 0.27f;
+                 },
+                 k);
          }},
-        {"ellipse past the edge", [&](PixelCanvas& c, Rgba k) { c.Ellipse({0.1f, 0.6f}, {0.5f, 0.3f}, k); },
+        {"ellipse past the edge",
          [&](PixelCanvas& c, Rgba k) {
-             c.Shape(glm::vec2(-0.4f, 0.3f), glm::vec2(0.6f, 0.9f), [&](glm::vec2 p) {
-                 const glm::vec2 d = (p - glm::vec2(0.1f, 0.6f)) / glm::vec2(0.5f, 0.3f);
-                 return glm::dot(d, d) <= 1.f;
-             }, k);
+             c.Ellipse({0.1f, 0.6f}, {0.5f, 0.3f}, k);
+         },
+         [&](PixelCanvas& c, Rgba k) {
+             c.Shape(
+                 glm::vec2(-0.4f, 0.3f), glm::vec2(0.6f, 0.9f),
+                 [&](glm::vec2 p) {
+                     const glm::vec2 d = (p - glm::vec2(0.1f, 0.6f)) / glm::vec2(0.5f, 0.3f);
+                     return glm::dot(d, d) <= 1.f;
+                 },
+                 k);
          }},
         {"star", [&](PixelCanvas& c, Rgba k) { c.Polygon(star, k); },
-         [&](PixelCanvas& c, Rgba k) { c.Shape({0.2f, 0.f}, {1.2f, 1.f}, inPolygon(star), k); }},
+         [&](PixelCanvas& c, Rgba k) {
+             c.Shape({0.2f, 0.f}, {1.2f, 1.f}, inPolygon(star), k);
+         }},
         {"bow tie", [&](PixelCanvas& c, Rgba k) { c.Polygon(bow, k); },
-         [&](PixelCanvas& c, Rgba k) { c.Shape({-0.2f, 0.1f}, {1.2f, 0.9f}, inPolygon(bow), k); }},
+         [&](PixelCanvas& c, Rgba k) {
+             c.Shape({-0.2f, 0.1f}, {1.2f, 0.9f}, inPolygon(bow), k);
+         }},
     };
     for (const Case& c : cases) {
         for (Rgba colour : {Rgba{200, 30, 90, 255}, Rgba{20, 140, 250, 150}}) {
@@ -189,4 +208,4 @@ TEST(PixelCanvas, ShapesCoverWhatTheirOutlineTestGivesSampleBySample) {
     }
 }
 
-}  // namespace
+}   // namespace

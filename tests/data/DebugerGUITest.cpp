@@ -161,4 +161,4 @@ TEST_F(DebugerGUIWindowTest, DraggedByItsTopStripTheWindowStaysWhereItWasDropped
     EXPECT_EQ(console->windowRect.y, dropped.y);
 }
 
-}  // namespace
+}   // namespace

@@ -26,8 +26,10 @@ struct DebugerTest : ::testing::Test {
 
     DebugerTest() {
         engine::Log::SetEchoToStderr(false);
-        callback = engine::Log::AddCallback(
-            [this](const std::string& text, const std::string&, engine::LogLevel level) { lines.push_back({level, text}); });
+        callback =
+            engine::Log::AddCallback([this](const std::string& text, const std::string&, engine::LogLevel level) {
+                lines.push_back({level, text});
+            });
     }
     ~DebugerTest() override {
         engine::Log::RemoveCallback(callback);
@@ -63,7 +65,7 @@ struct DebugerTest : ::testing::Test {
 struct GameCamera {};
 namespace garage {
 struct PaintShop {};
-}
+}   // namespace garage
 struct Tagged {
     static constexpr const char* LOG_TAG = "Shop";
 };
@@ -88,10 +90,14 @@ TEST_F(DebugerTest, LinesCarryPrefixTimeAndTagAtTheirLevel) {
     Debuger::LogWarning("plain", static_cast<const engine::Object*>(nullptr));
     using L = engine::LogLevel;
     const std::vector<std::pair<L, std::string>> expected{
-        {L::Info, "-> 09:05:07.250 x"},           {L::Info, "-> 09:05:07.250 Net::loaded"},
-        {L::Info, "-> 09:05:07.250 Net::3 of 5"}, {L::Warning, "-> 09:05:07.250 Net::slow"},
-        {L::Error, "-> 09:05:07.250 broken"},     {L::Error, "-> 09:05:07.250 "},
-        {L::Info, "-> Net::loaded"},              {L::Warning, "-> plain"},
+        {L::Info, "-> 09:05:07.250 x"},
+        {L::Info, "-> 09:05:07.250 Net::loaded"},
+        {L::Info, "-> 09:05:07.250 Net::3 of 5"},
+        {L::Warning, "-> 09:05:07.250 Net::slow"},
+        {L::Error, "-> 09:05:07.250 broken"},
+        {L::Error, "-> 09:05:07.250 "},
+        {L::Info, "-> Net::loaded"},
+        {L::Warning, "-> plain"},
     };
     ASSERT_EQ(lines.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
@@ -128,7 +134,7 @@ TEST_F(DebugerTest, ObjectsAreTaggedByTheirLogTagOrSimpleClassName) {
     DebugerExtension::Log(TaggedByMember{}, "d");
     DebugerExtension::LogWarning(vehicle, "{0} km/h {1}", 42, "fast");
     DebugerExtension::Log(nobody, 7);
-    const std::vector<std::string> expected{"-> GameCamera::a", "-> PaintShop::b", "-> Shop::c",
+    const std::vector<std::string> expected{"-> GameCamera::a", "-> PaintShop::b",        "-> Shop::c",
                                             "-> Member::d",     "-> Truck::42 km/h fast", "-> Shop::7"};
     ASSERT_EQ(lines.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(lines[i].text, expected[i]);
@@ -199,11 +205,11 @@ TEST_F(DebugerTest, AFolderThatCannotBeMadeIsReportedAndRetriedLater) {
 TEST(LogTextFormat, PlaceholdersBracesAndMistakes) {
     const std::vector<std::string> args{"7", "cars"};
     const std::pair<const char*, const char*> cases[] = {
-        {"{0} {1}", "7 cars"},     {"{1}{1}", "carscars"}, {"{{0}} {0}", "{0} 7"}, {"[{0,3}]", "[  7]"},
-        {"[{0,-3}]", "[7  ]"},     {"{0:F2}", "7"},        {"{2} left", "{2} left"}, {"{x} {0", "{x} {0"},
-        {"no placeholders", "no placeholders"},
+        {"{0} {1}", "7 cars"},    {"{1}{1}", "carscars"}, {"{{0}} {0}", "{0} 7"},
+        {"[{0,3}]", "[  7]"},     {"[{0,-3}]", "[7  ]"},  {"{0:F2}", "7"},
+        {"{2} left", "{2} left"}, {"{x} {0", "{x} {0"},   {"no placeholders", "no placeholders"},
     };
     for (const auto& [format, text] : cases) EXPECT_EQ(LogText::Format(format, args), text) << format;
 }
 
-}  // namespace
+}   // namespace

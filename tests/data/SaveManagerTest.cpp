@@ -215,4 +215,4 @@ TEST(SaveManagerInstance, ClearedWhenItsNodeOrWorldIsDestroyed) {
     EXPECT_EQ(SaveManager::Instance, nullptr);
 }
 
-}  // namespace
+}   // namespace

@@ -17,8 +17,8 @@ struct LevelCase {
 
 TEST(CarLevelItem, LookupByIdFindsOnlyTableLevels) {
     CarLevelItem::LoadJson();
-    const LevelCase cases[] = {{0, nullptr}, {1, "Copper 5"}, {16, "Platinum5"}, {21, "Diamond 5"},
-                               {35, "Challenger1"}, {36, nullptr}, {-1, nullptr}};
+    const LevelCase cases[] = {{0, nullptr},        {1, "Copper 5"}, {16, "Platinum5"}, {21, "Diamond 5"},
+                               {35, "Challenger1"}, {36, nullptr},   {-1, nullptr}};
     for (const auto& c : cases) {
         auto level = CarLevelItem::GetCarLevel(c.id);
         if (!c.grade) {
@@ -73,7 +73,8 @@ TEST(CarUnlockItem, GarageOrderFollowsSort) {
     for (const auto& car : *CarUnlockItem::items) idBySort[car->sort] = car->id;
     std::vector<int> order;
     for (auto& [sort, id] : idBySort) order.push_back(id);
-    EXPECT_EQ(order, (std::vector<int>{1, 11, 12, 13, 2, 5, 9, 3, 6, 8, 7, 4, 10, 21, 14, 16, 20, 15, 19, 23, 18, 22, 17}));
+    EXPECT_EQ(order,
+              (std::vector<int>{1, 11, 12, 13, 2, 5, 9, 3, 6, 8, 7, 4, 10, 21, 14, 16, 20, 15, 19, 23, 18, 22, 17}));
     for (const auto& car : *CarUnlockItem::items) EXPECT_EQ(car->gold, car->id >= 14 ? 1 : 0) << car->id;
 }
 
@@ -143,4 +144,4 @@ TEST(CarInfoItem, EveryWriteOfKilledStampsTheTime) {
     EXPECT_EQ(item.lastUpdateKillTime.time_since_epoch().count(), 1714554307251);
 }
 
-}  // namespace
+}   // namespace

@@ -9,8 +9,8 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "game/Car.h"
-#include "game/GameManager.h"
 #include "game/GameFixture.h"
+#include "game/GameManager.h"
 
 namespace {
 
@@ -83,7 +83,10 @@ TEST(CarPushRule, SideHitPushesEachAlongTheOthersHeading) {
 }
 
 TEST(CarPushRule, TailConeIsFortyFiveDegreesEachSideOfTheRearAxis) {
-    struct Case { float degreesOffRear; float expectedSpeed; };
+    struct Case {
+        float degreesOffRear;
+        float expectedSpeed;
+    };
     for (const Case k : {Case{44.f, 9.6f}, Case{46.f, 6.f}, Case{-44.f, 9.6f}, Case{-46.f, 6.f}}) {
         CarFixture f;
         engine::Node* n = f.world.CreateNode("probe");
@@ -213,4 +216,4 @@ TEST(CarFall, MarkerLeavingTheIslandWhileTheCarIsHighDoesNothing) {
     EXPECT_FALSE(car->willDie);
 }
 
-}  // namespace
+}   // namespace

@@ -31,7 +31,11 @@ void StartRound(GameFixture& f, GameMode mode) {
 Car* CarAt(GameFixture& f, size_t i) { return f.controller()->cars[i]->GetComponent<Car>(); }
 
 TEST(CarsController, IslandShrinksOnBothAxesUntilBothAreAtTheirMinimum) {
-    struct Case { GameMode mode; float rate; float rebuildEvery; };
+    struct Case {
+        GameMode mode;
+        float rate;
+        float rebuildEvery;
+    };
     for (const Case k : {Case{GameModeNormal, 0.01f, 1.5f}, Case{GameModeArena1, 0.02f, 0.75f}}) {
         GameFixture f;
         StartRound(f, k.mode);
@@ -146,8 +150,13 @@ TEST(CarsController, EndConditionsOfBothModes) {
 }
 
 TEST(CarsController, DrownedCarsLeaveForGoodUnlessTheyHaveALifeToSpareInTheArena) {
-    struct Case { GameMode mode; int lives; bool staysWaiting; };
-    for (const Case k : {Case{GameModeNormal, 2, false}, Case{GameModeArena1, 2, true}, Case{GameModeArena1, 1, false}}) {
+    struct Case {
+        GameMode mode;
+        int lives;
+        bool staysWaiting;
+    };
+    for (const Case k :
+         {Case{GameModeNormal, 2, false}, Case{GameModeArena1, 2, true}, Case{GameModeArena1, 1, false}}) {
         GameFixture f;
         StartRound(f, k.mode);
         CarsController* c = f.controller();
@@ -175,4 +184,4 @@ TEST(CarsController, DrownedCarsLeaveForGoodUnlessTheyHaveALifeToSpareInTheArena
     EXPECT_EQ(car->leftLife, 1);
 }
 
-}  // namespace
+}   // namespace

@@ -8,13 +8,13 @@
 #include "data/SaveManager.h"
 #include "engine/core/Node.h"
 #include "engine/core/Random.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Space.h"
+#include "engine/input/Input.h"
+#include "engine/input/Screen.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
-#include "engine/input/Input.h"
-#include "engine/input/Screen.h"
-#include "engine/core/Resources.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh3D.h"
 #include "game/AICar.h"
@@ -40,7 +40,10 @@ void StartRound(GameFixture& f) {
 // --- the computer-driven car -----------------------------------------------------------------
 
 TEST(AICar, ChaseProbabilityFollowsThePlayersLevel) {
-    struct Case { int level; float probability; };
+    struct Case {
+        int level;
+        float probability;
+    };
     for (const Case k : {Case{1, 0.1f}, Case{35, 0.78f}}) {
         GameFixture f;
         f.save->SavePlayerLevel(k.level);
@@ -64,7 +67,8 @@ TEST(AICar, DrivesThroughItsAgentOnceThePlayStarts) {
     ASSERT_TRUE(f.RunUntil([&] { return f.gm->gameState == GameStatePlaying; }, 2.0));
     const glm::vec3 before = f.controller()->cars[0]->position();
     AICar* ai = Ai(f, 0);
-    ASSERT_TRUE(f.RunUntil([&] { return ai->navAgent->enabled(); }, 0.5)) << "the first step of play switches the agent on";
+    ASSERT_TRUE(f.RunUntil([&] { return ai->navAgent->enabled(); }, 0.5))
+        << "the first step of play switches the agent on";
     EXPECT_FLOAT_EQ(ai->navAgent->acceleration, 800.f);
     EXPECT_FLOAT_EQ(ai->navAgent->angularSpeed, 400.f);
     f.Seconds(1.5);
@@ -74,7 +78,10 @@ TEST(AICar, DrivesThroughItsAgentOnceThePlayStarts) {
 // A decision is due when a chase has run its time; with four live cars no
 // hunt is forced, so the plan that comes out is the draw alone.
 TEST(AICar, ShareOfDecisionsThatChaseFollowsTheLevel) {
-    struct Case { int level; int chases; };
+    struct Case {
+        int level;
+        int chases;
+    };
     for (const Case k : {Case{1, 100}, Case{35, 780}}) {
         GameFixture f;
         f.save->SavePlayerLevel(k.level);
@@ -209,7 +216,8 @@ TEST(AICar, NamePlateFacesTheCameraAndKeepsItsSize) {
     const engine::Camera* cam = engine::Camera::main();
     const glm::vec3 world = engine::QuatToEuler(plate->rotation());
     EXPECT_NEAR(world.x, engine::QuatToEuler(cam->node().rotation()).x, 0.05f);
-    EXPECT_NEAR(std::fmod(world.y + 360.f, 360.f) < 180.f ? world.y : world.y - 360.f, 0.f, 0.05f) << "no yaw in the world";
+    EXPECT_NEAR(std::fmod(world.y + 360.f, 360.f) < 180.f ? world.y : world.y - 360.f, 0.f, 0.05f)
+        << "no yaw in the world";
     EXPECT_FLOAT_EQ(plate->localScale().x, 0.5f);
     EXPECT_FLOAT_EQ(plate->localPosition().y, 1.4f);
     EXPECT_EQ(ai->nameNode->GetComponent<engine::TextMesh3D>()->text, ai->carInfoItem->Name);
@@ -221,7 +229,10 @@ TEST(PlayerCar, DragDirectionSetsTheHeading) {
     GameFixture f;
     StartRound(f);
     PlayerCar* p = f.player();
-    struct Case { glm::vec3 d; float heading; };
+    struct Case {
+        glm::vec3 d;
+        float heading;
+    };
     for (const Case k : {Case{{0.f, 1.f, 0.f}, 0.f}, Case{{1.f, 0.f, 0.f}, 0.f}, Case{{1.f, 1.f, 0.f}, 45.f},
                          Case{{0.f, -1.f, 0.f}, 180.f}, Case{{-1.f, -0.0001f, 0.f}, 270.f}}) {
         p->node().SetEulerAngles({0.f, 0.f, 0.f});
@@ -346,7 +357,7 @@ TEST(PlayerCar, KillerNameIsRecordedWhenThePlayerFalls) {
     EXPECT_EQ(*f.gm->GetKillerName(), Ai(f, 0)->carInfoItem->Name);
 }
 
-}  // namespace
+}   // namespace
 
 namespace {
 
@@ -372,7 +383,7 @@ TEST(PlayerCar, WaitingForRevivalShowsTheMarkerAndComesBackWhereItFellWithoutATo
     EXPECT_NEAR(p->offsetForTests().y + p->node().position().y, 40.f, 1e-3f) << "back to the follow view";
 }
 
-}  // namespace
+}   // namespace
 
 namespace {
 
@@ -425,7 +436,7 @@ TEST(PlayerCar, RevivePanStopsAtTheBoundsButKeepsFollowingTheFinger) {
     f.Frame();
 }
 
-}  // namespace
+}   // namespace
 
 namespace {
 
@@ -454,7 +465,10 @@ TEST(PlayerEvent, DragsOnTheSteeringSurfaceTurnTheCarTowardsTheFinger) {
     EXPECT_NEAR(p->node().eulerAngles().y, 210.f, 1.5f) << "the spin goes on from the new heading";
 
     StartRound(f);
-    struct Case { glm::vec2 move; float heading; };
+    struct Case {
+        glm::vec2 move;
+        float heading;
+    };
     for (const Case k : {Case{{0.f, -80.f}, 0.f}, Case{{80.f, -1.f}, 89.28f}, Case{{-60.f, 60.f}, 225.f}}) {
         input.PushPointer(5, engine::PointerEvent::Down, centre);
         f.Frame();
@@ -479,4 +493,4 @@ TEST(PlayerEvent, DragsOnTheSteeringSurfaceTurnTheCarTowardsTheFinger) {
     f.Frame();
 }
 
-}  // namespace
+}   // namespace

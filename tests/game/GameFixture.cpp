@@ -10,6 +10,8 @@
 #include "engine/gui/Canvas.h"
 #include "engine/gui/EventSystem.h"
 #include "engine/gui/Image.h"
+#include "engine/input/Input.h"
+#include "engine/input/Screen.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -26,8 +28,6 @@
 #include "game/NavMeshSourceTag.h"
 #include "game/PlayerCar.h"
 #include "game/PlayerEvent.h"
-#include "engine/input/Input.h"
-#include "engine/input/Screen.h"
 #include "ui/UIManager.h"
 
 namespace game_test {
@@ -53,7 +53,7 @@ engine::Node* AddTrigger(engine::Node& parent, const std::string& name, const st
     return n;
 }
 
-}  // namespace
+}   // namespace
 
 engine::TemplatePtr CarBodyTemplate() {
     static engine::TemplatePtr t = engine::MakeTemplate("CarBody", [](engine::Node& root) {
@@ -74,12 +74,15 @@ engine::TemplatePtr CarBodyTemplate() {
 void RegisterCarModels() {
     for (int i = 1; i <= 12; ++i) {
         const std::string name = "GTACar_q" + std::to_string(i);
-        engine::Resources::RegisterTemplate("Prefab/Game/CarModel/" + name, engine::MakeTemplate(name, [](engine::Node& m) {
-            m.CreateChild("Box001");
-            for (int w = 1; w <= 4; ++w) m.CreateChild("Car_Wheel_" + std::to_string(w));
-        }));
+        engine::Resources::RegisterTemplate("Prefab/Game/CarModel/" + name,
+                                            engine::MakeTemplate(name, [](engine::Node& m) {
+                                                m.CreateChild("Box001");
+                                                for (int w = 1; w <= 4; ++w)
+                                                    m.CreateChild("Car_Wheel_" + std::to_string(w));
+                                            }));
     }
-    engine::Resources::RegisterTemplate("Prefab/Game/ReviveRange", engine::MakeTemplate("ReviveRange", [](engine::Node&) {}));
+    engine::Resources::RegisterTemplate("Prefab/Game/ReviveRange",
+                                        engine::MakeTemplate("ReviveRange", [](engine::Node&) {}));
 }
 
 engine::TemplatePtr AiCarTemplate() {
@@ -188,7 +191,8 @@ GameFixture::GameFixture(std::vector<ArenaShape> arenas, std::uint64_t seed) : T
     victory->SetActive(false);
     engine::Node* gmNode = mainScene->CreateChild("GameManager");
     gm = gmNode->AddComponent<GameManager>();
-    for (size_t i = 0; i < arenas.size(); ++i) gm->levelScenes.push_back(ArenaTemplate("Arena" + std::to_string(i), arenas[i]));
+    for (size_t i = 0; i < arenas.size(); ++i)
+        gm->levelScenes.push_back(ArenaTemplate("Arena" + std::to_string(i), arenas[i]));
     gm->aiCarPrefab = AiCarTemplate();
     gm->playerCarPrefab = PlayerCarTemplate();
     gm->victoryCm = victory;
@@ -275,4 +279,4 @@ PlayerCar* GameFixture::PlayerAwaitingRevival(int lives, int leftTime) {
     return RunUntil([&] { return p->waitingRevive; }, 5.0) ? p : nullptr;
 }
 
-}  // namespace game_test
+}   // namespace game_test

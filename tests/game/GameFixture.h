@@ -21,8 +21,8 @@ class SaveManager;
 namespace game_test {
 
 struct ArenaShape {
-    float halfSize = 6.f;                      // the island is a square slab, top at y = 0
-    std::vector<glm::vec3> placeholders;       // local positions under "AiCars"
+    float halfSize = 6.f;                  // the island is a square slab, top at y = 0
+    std::vector<glm::vec3> placeholders;   // local positions under "AiCars"
     glm::vec3 playerStart{0.f, 0.f, -2.f};
     float playerHeading = 0.f;
     float oceanScaleX = 5.f;
@@ -71,12 +71,12 @@ struct GameFixture : testing_support::TestWorld {
     // One drag on the steering surface from the screen's centre towards a
     // world heading (up the screen is heading 0), a frame per pointer event.
     void DragTowards(float heading, float pixels = 120.f);
-    void PressPlay();                    // what the lobby's play control does
-    void PressContinue();                // what the result screens' continue control does
+    void PressPlay();       // what the lobby's play control does
+    void PressContinue();   // what the result screens' continue control does
     // An arena round with the player's lives and time, played until the
     // player's car has been sent off the island and waits for revival;
     // nullptr when the round never got there.
     PlayerCar* PlayerAwaitingRevival(int lives, int leftTime);
 };
 
-}  // namespace game_test
+}   // namespace game_test

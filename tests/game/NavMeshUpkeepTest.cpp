@@ -59,7 +59,7 @@ TEST(LocalNavMeshBuilder, RebuildsOnlyWhenClearedAndOncePerInterval) {
     a.Seconds(5.0);
     EXPECT_EQ(a.builder->m_Operation, first);   // flag set: nothing, however long
 
-    a.builder->disableDymicNavMesh = false;     // the interval passed long ago: the next pass rebuilds
+    a.builder->disableDymicNavMesh = false;   // the interval passed long ago: the next pass rebuilds
     a.Frames(1);
     const auto second = a.builder->m_Operation;
     EXPECT_NE(second, first);
@@ -124,7 +124,9 @@ TEST(LocalNavMeshBuilder, RebuildsFollowTheShrinkingIslandAndDropDisabledSources
 }
 
 TEST(LocalNavMeshBuilder, BoxCentreMovesInTenthsOfItsSizeRoundingDown) {
-    struct Case { glm::vec3 tracked, centre; };
+    struct Case {
+        glm::vec3 tracked, centre;
+    };
     const Case cases[] = {
         {{-0.5f, 0.f, 0.f}, {-8.f, 0.f, 0.f}},
         {{7.99f, 0.5f, 8.f}, {0.f, 0.f, 8.f}},
@@ -183,7 +185,8 @@ TEST(LocalNavMeshBuilder, AShrinkingExtrudedIslandIsRebuiltByRescaling) {
     Node* ground = map->CreateChild("Ground");
     ground->SetLocalPosition({0.f, -2.f, 0.f});
     std::vector<glm::vec2> outline;
-    for (int i = 0; i < 40; ++i) outline.emplace_back(12.f * std::cos(0.157f * float(i)), 9.f * std::sin(0.157f * float(i)));
+    for (int i = 0; i < 40; ++i)
+        outline.emplace_back(12.f * std::cos(0.157f * float(i)), 9.f * std::sin(0.157f * float(i)));
     ground->AddComponent<engine::MeshFilter>()->mesh = engine::MeshFactory::Extrude(outline, 2.f);
     ground->AddComponent<NavMeshSourceTag>();
     auto* builder = map->CreateChild("NavMeshBuilder")->AddComponent<LocalNavMeshBuilder>();
@@ -207,4 +210,4 @@ TEST(LocalNavMeshBuilder, AShrinkingExtrudedIslandIsRebuiltByRescaling) {
     EXPECT_FALSE(engine::NavSystem::Of(tw.world).SamplePosition({10.8f, 0.f, 0.f}, hit, 0.5f));
 }
 
-}  // namespace
+}   // namespace

@@ -92,4 +92,4 @@ TEST(Pause, LeavingAPausedRoundIsALostRoundThroughTheResultScreenEvenWithLivesLe
     EXPECT_EQ(std::count(f.statesSeen.begin(), f.statesSeen.end(), GameStateVictory), 0);
 }
 
-}  // namespace
+}   // namespace

@@ -96,4 +96,4 @@ TEST(Revival, MarkerGoesWithTheArenaWhenTheRoundEndsDuringTheWait) {
     EXPECT_FALSE(marker) << "no revive marker left over the next lobby's island";
 }
 
-}  // namespace
+}   // namespace

@@ -23,7 +23,8 @@ struct AdLines {
         : id(engine::Log::AddCallback([this](const std::string& m, const std::string&, engine::LogLevel) {
               const std::string tag = MyAppStart::kLogTag;
               // The rewarded video keeps its own lines (loads at start and after each video).
-              if (m.rfind(tag, 0) == 0 && m.find("RewardedVideo") == std::string::npos) lines.push_back(m.substr(tag.size()));
+              if (m.rfind(tag, 0) == 0 && m.find("RewardedVideo") == std::string::npos)
+                  lines.push_back(m.substr(tag.size()));
           })) {}
     ~AdLines() { engine::Log::RemoveCallback(id); }
 };
@@ -46,7 +47,7 @@ bool PlayOneRound(GameFixture& f) {
     return f.RunUntil([&] { return f.gm->gameState == GameStateWaiting; }, 2.0);
 }
 
-}  // namespace
+}   // namespace
 
 TEST(RoundLoopAds, OfflineEachRoundLogsTheLoadItsFailureThenTheShowAndNotReady) {
     GameFixture f;
@@ -55,10 +56,10 @@ TEST(RoundLoopAds, OfflineEachRoundLogsTheLoadItsFailureThenTheShowAndNotReady) 
     ads.lines.clear();
     ASSERT_TRUE(PlayOneRound(f));
     ASSERT_TRUE(PlayOneRound(f));
-    const std::vector<std::string> round{
-        "LoadInterstitialButtonClicked",
-        "I got InterstitialAdLoadFailedEvent, code: 1002, description : no ad network is reachable: the game is offline",
-        "ShowInterstitialButtonClicked", "AdClient.IsInterstitialReady - False"};
+    const std::vector<std::string> round{"LoadInterstitialButtonClicked",
+                                         "I got InterstitialAdLoadFailedEvent, code: 1002, description : no ad network "
+                                         "is reachable: the game is offline",
+                                         "ShowInterstitialButtonClicked", "AdClient.IsInterstitialReady - False"};
     std::vector<std::string> two = round;
     two.insert(two.end(), round.begin(), round.end());
     EXPECT_EQ(ads.lines, two);
@@ -72,7 +73,7 @@ TEST(RoundLoopAds, TheLoopGoesOnWhileTheLoadIsPendingAndWhileTheCardIsUp) {
     f.PressPlay();
     ASSERT_TRUE(f.RunUntil([&] { return !ads.lines.empty(); }, 5.0));
     EXPECT_EQ(f.gm->gameState, GameStateReadying);   // the countdown began in the frame of the request
-    EXPECT_EQ(ads.lines.size(), 1u);                   // while the outcome is still on its way
+    EXPECT_EQ(ads.lines.size(), 1u);                 // while the outcome is still on its way
     ASSERT_TRUE(f.RunUntil([&] { return f.gm->gameState == GameStatePlaying; }, 10.0));
     f.gm->DebugVictory();
     ASSERT_TRUE(f.RunUntil([&] { return f.gm->gameState == GameStateResult; }, 20.0));

@@ -22,9 +22,9 @@
 #include "game/GameFixture.h"
 #include "game/GameManager.h"
 #include "game/PlayerCar.h"
+#include "support/FaultyDisk.h"
 #include "ui/HUDUI.h"
 #include "ui/UIManager.h"
-#include "support/FaultyDisk.h"
 
 namespace {
 
@@ -67,7 +67,8 @@ TEST(ArenaAssembly, CarsInPlaceholderOrderThenThePlayerWithDistinctFreshRecords)
     EXPECT_EQ(f.player()->carModelID, f.save->playerCarID);
     f.Frame();
     engine::Node* aiCars = f.gm->sceneForTests()->Find("AiCars");
-    for (auto& child : aiCars->children()) EXPECT_NE(child->GetComponent<AICar>(), nullptr) << "placeholder left: " << child->name();
+    for (auto& child : aiCars->children())
+        EXPECT_NE(child->GetComponent<AICar>(), nullptr) << "placeholder left: " << child->name();
     EXPECT_EQ(f.gm->sceneForTests()->Find("PlayerTemp"), nullptr);
 }
 
@@ -121,7 +122,10 @@ TEST(RoundLoop, LostRoundGoesToTheResultOneFrameAfterThePlayerIsGone) {
 }
 
 TEST(RoundLoop, LevelRisesByOneOnAWinAndStopsAtTheLast) {
-    struct Case { int before; int after; };
+    struct Case {
+        int before;
+        int after;
+    };
     for (const Case k : {Case{5, 6}, Case{6, 7}, Case{35, 35}, Case{INT_MAX, INT_MAX}}) {
         GameFixture f;
         f.save->SavePlayerLevel(k.before);
@@ -149,7 +153,10 @@ engine::Node* AddAlertBox(GameFixture& f) {
 }
 
 TEST(RoundLoop, NextLobbyGreetsANewGradeOnlyAfterAWinThatReachedIt) {
-    struct Case { int before; bool alert; };
+    struct Case {
+        int before;
+        bool alert;
+    };
     for (const Case k : {Case{5, true}, Case{6, false}, Case{35, false}}) {
         GameFixture f;
         engine::Node* alert = AddAlertBox(f);
@@ -194,7 +201,8 @@ TEST(RoundLoop, AWonRoundIsStoredWhollyOrNotAtAllWhenTheProcessDiesWritingIt) {
     // The round's nav workers do not survive a bare fork: the child starts the
     // test afresh, and finds the folder the parent reads in its environment.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    if (!std::getenv("SD_CRASH_TEST_DIR")) setenv("SD_CRASH_TEST_DIR", testing_support::FreshTempDir("sdcrash").c_str(), 1);
+    if (!std::getenv("SD_CRASH_TEST_DIR"))
+        setenv("SD_CRASH_TEST_DIR", testing_support::FreshTempDir("sdcrash").c_str(), 1);
     const std::filesystem::path base = std::getenv("SD_CRASH_TEST_DIR");
     for (int commit : {1, 2, 3}) {
         testing_support::FaultyDisk disk;   // before the store opens, so it opens through it
@@ -326,12 +334,17 @@ TEST(ArenaRound, CarWithTwoLivesRevivesLandsAndShovesCarsWithinReach) {
         for (Car* c : {near, far, static_cast<Car*>(f.player())})
             c->node().GetComponent<engine::RigidBody>()->SetVelocity({0.f, 0.f, 0.f});
     };
-    auto landed = [&] { return !reviver->carCollider->Find("Body")->GetComponent<engine::CapsuleCollider>()->isTrigger(); };
-    ASSERT_TRUE(f.RunUntil([&] {
-        if (landed()) return true;
-        place();
-        return false;
-    }, 1.0)) << "the body is solid again on landing";
+    auto landed = [&] {
+        return !reviver->carCollider->Find("Body")->GetComponent<engine::CapsuleCollider>()->isTrigger();
+    };
+    ASSERT_TRUE(f.RunUntil(
+        [&] {
+            if (landed()) return true;
+            place();
+            return false;
+        },
+        1.0))
+        << "the body is solid again on landing";
     EXPECT_NEAR(reviver->node().position().y, 0.f, 0.05f) << "the body waits at the point while the model drops";
     EXPECT_EQ(near->lastCollisionCar.get(), &reviver->node()) << "3.8 units: within the squared range 15";
     EXPECT_GT(glm::length(near->node().GetComponent<engine::RigidBody>()->velocity()), 9.f);
@@ -357,4 +370,4 @@ TEST(ArenaRound, LastLifeIsFinalAndTheNodeGoesTwoSecondsLater) {
     EXPECT_FALSE(node);
 }
 
-}  // namespace
+}   // namespace

@@ -12,7 +12,11 @@
 namespace {
 
 TEST(RoundPay, EachOutcomePaysItsShare) {
-    struct Case { const char* what; RoundOutcome outcome; int pay; };
+    struct Case {
+        const char* what;
+        RoundOutcome outcome;
+        int pay;
+    };
     const Case cases[] = {
         // mode, entrants, rank, kills, won, survived
         {"normal win, 2 kills of 9", {GameModeNormal, 9, 1, 2, true, true}, 25 + 100 + 40 + 80},
@@ -58,4 +62,4 @@ TEST(RoundPay, IsSavedAsTheResultShowsAndLeftForTheLobbyToAnimate) {
     EXPECT_FALSE(f.ui->hasContinue);
 }
 
-}  // namespace
+}   // namespace

@@ -68,4 +68,4 @@ TEST(PropFader, APropBetweenTheCameraAndThePlayersCarFadesWhileItHidesItAndComes
     EXPECT_EQ(hiding->color.a, 1.f);
 }
 
-}  // namespace
+}   // namespace

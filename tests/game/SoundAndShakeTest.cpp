@@ -25,8 +25,8 @@ using game_test::GameFixture;
 // Both bump sounds are the same steady tone here, so what is heard is the
 // volume the push chose and nothing else.
 engine::BufferAudioOutput* Listen(engine::World& world,
-                                  std::initializer_list<const char*> names = {"Sound/Bump", "Sound/BumpHard", "Sound/Splash",
-                                                                              "Music/Lobby", "Music/Round"}) {
+                                  std::initializer_list<const char*> names = {
+                                      "Sound/Bump", "Sound/BumpHard", "Sound/Splash", "Music/Lobby", "Music/Round"}) {
     engine::SoundBank::Clear();
     auto tone = [] {
         engine::Sound s;
@@ -38,8 +38,7 @@ engine::BufferAudioOutput* Listen(engine::World& world,
         engine::synth::Add(s, 0.f, t);
         return s;
     };
-    for (const char* name : names)
-        engine::SoundBank::Register(name, tone);
+    for (const char* name : names) engine::SoundBank::Register(name, tone);
     auto out = std::make_unique<engine::BufferAudioOutput>();
     engine::BufferAudioOutput* raw = out.get();
     engine::AudioSystem::Of(world).SetOutput(std::move(out));
@@ -68,7 +67,7 @@ float BumpPeak(bool tailHit, bool soundOn) {
     return out->Peak();
 }
 
-}  // namespace
+}   // namespace
 
 TEST(BumpSound, IsLouderForAHarderPushAndSilentWithTheSoundSwitchOff) {
     const float side = BumpPeak(false, true);   // a push of 6 each way

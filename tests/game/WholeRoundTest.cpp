@@ -2,9 +2,9 @@
 // computer-driven cars decide and drive over the navigation mesh on their
 // own, and the player's car is steered only by drags on the steering surface.
 #include <cmath>
+#include <limits>
 #include <map>
 #include <string>
-#include <limits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -41,11 +41,11 @@ ArenaShape TenCarIsland() {
 
 // What the computer-driven cars did by themselves during a round.
 struct FieldWatch {
-    int huntingFrames = 0;         // frames in which some car chased a live car with its agent on
-    float agentDistance = 0.f;     // ground covered by cars whose agent was driving
-    int killsByDrivers = 0;        // falls credited to a computer-driven car
-    int revivals = 0;              // cars seen waiting for revival
-    int drags = 0, dragsObeyed = 0;  // steering drags, and those that left the car on the asked heading
+    int huntingFrames = 0;            // frames in which some car chased a live car with its agent on
+    float agentDistance = 0.f;        // ground covered by cars whose agent was driving
+    int killsByDrivers = 0;           // falls credited to a computer-driven car
+    int revivals = 0;                 // cars seen waiting for revival
+    int drags = 0, dragsObeyed = 0;   // steering drags, and those that left the car on the asked heading
 
     void Look(CarsController& c) {
         for (const engine::NodeHandle& h : c.cars) {
@@ -55,11 +55,13 @@ struct FieldWatch {
             const bool driving = agent && agent->enabled() && !ai->willDie;
             if (ai->waitingRevive && !waiting[h.get()]) ++revivals;
             waiting[h.get()] = ai->waitingRevive;
-            if (driving && ai->nextAiMoveType == AICarMoveTypeFollow && ai->target && !ai->target->GetComponent<Car>()->willDie)
+            if (driving && ai->nextAiMoveType == AICarMoveTypeFollow && ai->target &&
+                !ai->target->GetComponent<Car>()->willDie)
                 hunting = true;
             const glm::vec3 p = h->position();
             auto it = last.find(h.get());
-            if (driving && it != last.end()) agentDistance += glm::length(glm::vec2(p.x - it->second.x, p.z - it->second.z));
+            if (driving && it != last.end())
+                agentDistance += glm::length(glm::vec2(p.x - it->second.x, p.z - it->second.z));
             last[h.get()] = p;
         }
         if (hunting) ++huntingFrames;
@@ -167,4 +169,4 @@ TEST(WholeRound, ArenaRoundPlaysToTheResultWithRevivalsAndDriversHunting) {
     EXPECT_GE(watch.dragsObeyed * 10, watch.drags * 9);
 }
 
-}  // namespace
+}   // namespace

@@ -35,7 +35,8 @@ struct FrogFixture : ::testing::Test {
         auto* splash = map->CreateChild("FrogSplash")->AddComponent<FrogAnimation>();
         splash->forgObj = frog;
         splash->dropPrefab = engine::MakeTemplate("Drop", [](Node& root) {
-            root.CreateChild("bo")->AddComponent<engine::ParticleEmitter>(engine::ParticleKind::Splash)->playOnAwake = false;
+            root.CreateChild("bo")->AddComponent<engine::ParticleEmitter>(engine::ParticleKind::Splash)->playOnAwake =
+                false;
         });
     }
     void TearDown() override { engine::Log::RemoveCallback(logId); }
@@ -51,10 +52,13 @@ struct FrogFixture : ::testing::Test {
 int FramesToReplay() {
     float sum = 0.f;
     int n = 0;
-    while (sum < FrogAnimation::kReplaySeconds) { sum += 1.f / 60.f; ++n; }
+    while (sum < FrogAnimation::kReplaySeconds) {
+        sum += 1.f / 60.f;
+        ++n;
+    }
     return n;
 }
-}  // namespace
+}   // namespace
 
 TEST_F(FrogFixture, StartPlacesTheDropEffectBesideTheFrogAndStartsIt) {
     tw.Frames(1);

@@ -31,7 +31,7 @@ struct SharkFixture : ::testing::Test {
         shark->SetActive(true);
     }
 };
-}  // namespace
+}   // namespace
 
 TEST_F(SharkFixture, StartsOnTheEllipseWithItsTrailAndAQuarterTurnLaterLagsBehindTheSide) {
     Make();

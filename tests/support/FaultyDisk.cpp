@@ -59,7 +59,9 @@ int ShmMap(sqlite3_file* f, int page, int size, int extend, void volatile** p) {
     if (g_disk && g_disk->full && extend) return SQLITE_IOERR_SHMSIZE;
     return Real(f)->pMethods->xShmMap(Real(f), page, size, extend, p);
 }
-int ShmLock(sqlite3_file* f, int offset, int n, int flags) { return Real(f)->pMethods->xShmLock(Real(f), offset, n, flags); }
+int ShmLock(sqlite3_file* f, int offset, int n, int flags) {
+    return Real(f)->pMethods->xShmLock(Real(f), offset, n, flags);
+}
 void ShmBarrier(sqlite3_file* f) { Real(f)->pMethods->xShmBarrier(Real(f)); }
 int ShmUnmap(sqlite3_file* f, int drop) { return Real(f)->pMethods->xShmUnmap(Real(f), drop); }
 int Fetch(sqlite3_file* f, sqlite3_int64 at, int n, void** p) { return Real(f)->pMethods->xFetch(Real(f), at, n, p); }
@@ -75,7 +77,7 @@ int Open(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* outFla
     if (file->base.pMethods) g_methods.iVersion = file->real->pMethods->iVersion;
     return rc;
 }
-}  // namespace
+}   // namespace
 
 FaultyDisk::FaultyDisk() {
     g_real = sqlite3_vfs_find(nullptr);
@@ -84,9 +86,9 @@ FaultyDisk::FaultyDisk() {
     g_vfs.szOsFile = int(sizeof(File)) + g_real->szOsFile;
     g_vfs.xOpen = Open;
     g_vfs.pNext = nullptr;
-    g_methods = {3,           Close,    Read,     Write,      Truncate,  Sync,     FileSize,
-                 Lock,        Unlock,   CheckReserved, FileControl, SectorSize, Characteristics,
-                 ShmMap,      ShmLock,  ShmBarrier, ShmUnmap, Fetch,     Unfetch};
+    g_methods = {3,        Close,         Read,        Write,      Truncate,        Sync,   FileSize, Lock,
+                 Unlock,   CheckReserved, FileControl, SectorSize, Characteristics, ShmMap, ShmLock,  ShmBarrier,
+                 ShmUnmap, Fetch,         Unfetch};
     sqlite3_vfs_register(&g_vfs, 1);
     g_disk = this;
     g_commitEnding = false;
@@ -126,4 +128,4 @@ std::string AsUnprivileged(const std::string& dir, const std::function<std::stri
     return failure;
 }
 
-}  // namespace testing_support
+}   // namespace testing_support

@@ -17,7 +17,10 @@ public:
     bool full = false;     // every write fails as on a disk without space
     int dieAtCommit = 0;   // when > 0: SIGKILL while writing this commit, counted from when it was set
     int commits = 0;       // commits written to a write-ahead log since dieAtCommit was last set
-    void DieAtCommit(int n) { dieAtCommit = n; commits = 0; }
+    void DieAtCommit(int n) {
+        dieAtCommit = n;
+        commits = 0;
+    }
 };
 
 // Runs `body` as a user without special rights, so file permissions hold even when
@@ -25,4 +28,4 @@ public:
 // "" or the body's failure message.
 std::string AsUnprivileged(const std::string& dir, const std::function<std::string()>& body);
 
-}  // namespace testing_support
+}   // namespace testing_support

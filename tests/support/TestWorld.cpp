@@ -1,9 +1,9 @@
 #include "support/TestWorld.h"
 
+#include <unistd.h>
 #include <atomic>
 #include <random>
 #include <string>
-#include <unistd.h>
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -37,4 +37,4 @@ TestWorld::~TestWorld() {
     std::filesystem::remove_all(dataDir, ec);
 }
 
-}  // namespace testing_support
+}   // namespace testing_support

@@ -23,7 +23,9 @@ struct TestWorld {
 
     void Frames(int n) { runner.RunFrames(n); }
     void Seconds(double s) { runner.RunSeconds(s); }
-    bool Until(const std::function<bool()>& done, double maxSeconds = 60.0) { return runner.RunUntil(done, maxSeconds); }
+    bool Until(const std::function<bool()>& done, double maxSeconds = 60.0) {
+        return runner.RunUntil(done, maxSeconds);
+    }
 };
 
-}  // namespace testing_support
+}   // namespace testing_support

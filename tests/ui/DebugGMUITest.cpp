@@ -14,8 +14,8 @@
 #include "engine/gui/Text.h"
 #include "game/Car.h"
 #include "game/CarsController.h"
-#include "game/GameManager.h"
 #include "game/GameFixture.h"
+#include "game/GameManager.h"
 #include "ui/DebugGMUI.h"
 #include "ui/UIManager.h"
 #include "ui/WaitingUI.h"
@@ -71,7 +71,9 @@ struct DebugPanelTest : ::testing::Test, game_test::GameFixture {
         return nullptr;
     }
     std::string FieldText(const char* name) const {
-        return engine::Finger::FindUINode(const_cast<engine::World&>(world), name)->GetComponent<engine::InputField>()->text();
+        return engine::Finger::FindUINode(const_cast<engine::World&>(world), name)
+            ->GetComponent<engine::InputField>()
+            ->text();
     }
     void Open() {
         if (!ItemsShown()) {
@@ -192,13 +194,13 @@ TEST_F(DebugPanelTest, ValuesTheGameCannotUseAreRefusedWithAMessageAndNothingSav
         const char* text;
     };
     const Case cases[] = {
-        {"levelObj", "LevelChangeAction", "3"},            // three arenas: 0~2
+        {"levelObj", "LevelChangeAction", "3"},   // three arenas: 0~2
         {"levelObj", "LevelChangeAction", "-1"},
         {"playerLevelObj", "PlayerLevelChangeAction", "0"},
         {"playerLevelObj", "PlayerLevelChangeAction", "36"},
         {"playerLevelObj", "PlayerLevelChangeAction", "abc"},
         {"coinObj", "PlayerCoinAction", "12x"},
-        {"coinObj", "PlayerCoinAction", "2147483648"},     // beyond 32 bits
+        {"coinObj", "PlayerCoinAction", "2147483648"},   // beyond 32 bits
         {"coinObj", "PlayerCoinAction", "- 5"},
     };
     engine::NodeHandle scene = gm->sceneForTests();
@@ -276,4 +278,4 @@ TEST_F(DebugPanelTest, EraseAllDataEmptiesTheStoreAndRestartsTheLoop) {
     EXPECT_EQ(save->coinCount, 300) << "the fields keep their values until the next start";
 }
 
-}  // namespace
+}   // namespace

@@ -9,22 +9,22 @@
 
 #include "VirtualDisplay.h"
 #include "content/Content.h"
+#include "engine/core/Mesh.h"
 #include "engine/core/Resources.h"
 #include "engine/gui/Finger.h"
 #include "engine/gui/RectTransform.h"
 #include "engine/gui/gl/GuiRendererGL.h"
-#include "engine/render/gl/Renderer.h"
 #include "engine/input/Screen.h"
-#include "engine/render/gl/Window.h"
-#include "engine/core/Mesh.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshFactory.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/gl/Renderer.h"
+#include "engine/render/gl/Window.h"
 #include "game/CarsController.h"
 #include "game/GameManager.h"
 #include "game/PropFader.h"
-#include "ui/UIManager.h"
 #include "support/TestWorld.h"
+#include "ui/UIManager.h"
 
 namespace {
 
@@ -101,14 +101,15 @@ TEST_F(GameWindowTest, ALandscapeWindowShowsTheLobbyAsACentredPortraitWhoseContr
     EXPECT_EQ(vp.height, float(engine::Screen::windowHeight()));
     EXPECT_NEAR(vp.x * 2.f + vp.width, float(engine::Screen::windowWidth()), 1.f) << "centred";
 
-    const char* controls[] = {"levelBox", "coinBox", "setBtn", "nameInput", "skinLeftBtn", "skinRightBtn",
-                              "playBtn", "ArenaPlayAction", "PickCar"};
+    const char* controls[] = {"levelBox",     "coinBox", "setBtn",          "nameInput", "skinLeftBtn",
+                              "skinRightBtn", "playBtn", "ArenaPlayAction", "PickCar"};
     std::vector<engine::ScreenRect> rects;
     for (const char* name : controls) {
         rects.push_back(OnWindow(name));
         const engine::ScreenRect& r = rects.back();
         EXPECT_TRUE(r.x >= vp.x - 0.5f && r.x + r.width <= vp.x + vp.width + 0.5f && r.y >= -0.5f &&
-                    r.y + r.height <= vp.height + 0.5f) << name << " lies outside the game's viewport";
+                    r.y + r.height <= vp.height + 0.5f)
+            << name << " lies outside the game's viewport";
     }
     for (size_t i = 0; i < rects.size(); ++i)
         for (size_t j = i + 1; j < rects.size(); ++j)
@@ -130,7 +131,6 @@ TEST_F(GameWindowTest, ALandscapeWindowShowsTheLobbyAsACentredPortraitWhoseContr
     EXPECT_LT(bar[0], 40);
     EXPECT_GT(bar[2], bar[0] + 40) << "deep blue";
 }
-
 
 // Pixels of the player's yellow within a square around the player's car on screen.
 int YellowAroundThePlayer(engine::Window& window, const glm::vec3& car, int half) {
@@ -161,7 +161,8 @@ TEST_F(GameWindowTest, ThePlayersCarStandsInAYellowRingThatAHidingPropFadesToSho
     const glm::vec3 eye = engine::Camera::main()->node().position();
     engine::Node* props = tw.world.CreateNode("Props");
     engine::Node* canopy = props->CreateChild("Canopy");
-    canopy->AddComponent<engine::MeshFilter>()->mesh = engine::MeshFactory::Sphere(3.f, 16, glm::vec4(0.2f, 0.6f, 0.2f, 1.f));
+    canopy->AddComponent<engine::MeshFilter>()->mesh =
+        engine::MeshFactory::Sphere(3.f, 16, glm::vec4(0.2f, 0.6f, 0.2f, 1.f));
     canopy->AddComponent<engine::MeshRenderer>();
     canopy->SetPosition(glm::mix(car->position(), eye, 0.15f));
     auto* fader = props->AddComponent<PropFader>();
@@ -203,4 +204,4 @@ TEST_F(GameWindowTest, TheGaragesSlidingModelsStayInsideTheirStage) {
     EXPECT_EQ(changed, 0) << "a model was drawn over the card outside the stage";
 }
 
-}  // namespace
+}   // namespace

@@ -11,7 +11,7 @@
 #include "data/SaveManager.h"
 #include "engine/gui/Finger.h"
 #include "engine/gui/Text.h"
-#include "game/GameFixture.h"  // tests/game
+#include "game/GameFixture.h"   // tests/game
 #include "game/GameManager.h"
 #include "game/PlayerCar.h"
 #include "ui/PickCarUI.h"
@@ -84,4 +84,4 @@ TEST(GarageOverRounds, CarBoughtWithCoinsIsDrivenInTheNextRound) {
     EXPECT_EQ(s.Text("unlockTextObj"), "Selected");
 }
 
-}  // namespace
+}   // namespace

@@ -14,7 +14,8 @@
 
 namespace {
 
-const std::vector<int> kGarageOrder = {1, 11, 12, 13, 2, 5, 9, 3, 6, 8, 7, 4, 10, 21, 14, 16, 20, 15, 19, 23, 18, 22, 17};
+const std::vector<int> kGarageOrder = {1,  11, 12, 13, 2,  5,  9,  3,  6,  8,  7, 4,
+                                       10, 21, 14, 16, 20, 15, 19, 23, 18, 22, 17};
 
 class GarageTest : public ScreenFixture {
 protected:
@@ -59,7 +60,9 @@ protected:
 
     engine::Button* Unlock() const { return Under("PickCarUI", "unlockObj")->GetComponent<engine::Button>(); }
     std::string UnlockText() const { return TextAt("PickCarUI", "unlockTextObj"); }
-    std::string Background() const { return Under("PickCarUI", "unlockObj")->GetComponent<engine::Image>()->sprite->path; }
+    std::string Background() const {
+        return Under("PickCarUI", "unlockObj")->GetComponent<engine::Image>()->sprite->path;
+    }
     engine::Node* Icon() const { return Under("PickCarUI", "unlockIconObj"); }
     std::string IconSprite() const {
         return Icon()->activeSelf() ? Icon()->GetComponent<engine::Image>()->sprite->path : "<hidden>";
@@ -119,7 +122,7 @@ TEST_F(GarageTest, ArrowsBrowseEveryCarInGarageOrderAndWrapBothWays) {
     EXPECT_EQ(seen, kGarageOrder);
     EXPECT_EQ(CurrentId(), 1);   // right from the last car
     Step("leftBtnObj");
-    EXPECT_EQ(CurrentId(), 17);  // left from the first car
+    EXPECT_EQ(CurrentId(), 17);   // left from the first car
     EXPECT_EQ(SlotIds(), (std::vector<int>{18, 22, 17, 1, 11}));
     // Never more than five models, the old rows destroyed.
     EXPECT_EQ(garage->FindInDescendants("carContentObj")->childCount(), 5u);
@@ -352,4 +355,4 @@ TEST_F(GarageTest, ReopeningShowsTheCarCurrentAtClosingEvenWhenClosedMidSlide) {
     EXPECT_EQ(CurrentId(), 13);
 }
 
-}  // namespace
+}   // namespace

@@ -8,7 +8,7 @@ using ui_test::UIFixture;
 
 namespace {
 std::string AlertText(const UIFixture& f) { return f.hud->alertContentObj->GetComponent<engine::Text>()->text; }
-}
+}   // namespace
 
 TEST(HUDUI, AlertsQueueAndEachOKShowsTheNext) {
     UIFixture f;

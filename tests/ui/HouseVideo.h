@@ -28,4 +28,4 @@ inline bool WatchToTheEnd(LocalAdClient& client, engine::WorldRunner& runner, en
     return closed;
 }
 
-}  // namespace ui_test
+}   // namespace ui_test

@@ -31,7 +31,8 @@ TEST_F(LobbyTest, PlayControlAsksForOneNormalRound) {
 
 TEST_F(LobbyTest, ArenaAndGarageControlsAreVisibleAndTheArenaAreaIsHidden) {
     OpenLobby();
-    for (const char* name : {"playBtn", "ArenaPlayAction", "PickCar", "setBtn", "skinLeftBtn", "skinRightBtn", "nameInput"})
+    for (const char* name :
+         {"playBtn", "ArenaPlayAction", "PickCar", "setBtn", "skinLeftBtn", "skinRightBtn", "nameInput"})
         EXPECT_NE(Shown(name), nullptr) << name;
     EXPECT_FALSE(Under("WaitingUI", "arenaObj")->activeSelf());
     EXPECT_FALSE(Under("WaitingUI", "animationCoinBox")->activeSelf());
@@ -142,4 +143,4 @@ TEST_F(LobbyTest, EverySettingsPressOpensOneMorePanel) {
     EXPECT_EQ(CountTop("SettingUI"), 2);
 }
 
-}  // namespace
+}   // namespace

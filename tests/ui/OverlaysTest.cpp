@@ -155,7 +155,12 @@ TEST_F(OverlaysTest, ShakeToggledTwiceReturnsAndSurvivesARestart) {
 TEST_F(OverlaysTest, SoundAndMusicSwitchesAreStoredUnderTheirKeysAndSurviveARestart) {
     OpenLobby();
     Tap("setBtn");
-    struct Case { const char* action; const char* toggle; const char* key; bool SaveManager::*field; };
+    struct Case {
+        const char* action;
+        const char* toggle;
+        const char* key;
+        bool SaveManager::*field;
+    };
     for (const Case c : {Case{"ChangeSoundAction", "soundNode", "soundOff", &SaveManager::soundOff},
                          Case{"ChangeMusicAction", "musicNode", "musicOff", &SaveManager::musicOff}}) {
         auto* image = Under("SettingUI", c.toggle)->GetComponent<engine::Image>();
@@ -177,4 +182,4 @@ TEST_F(OverlaysTest, SoundAndMusicSwitchesAreStoredUnderTheirKeysAndSurviveARest
     EXPECT_FALSE(restarted->musicOff);
 }
 
-}  // namespace
+}   // namespace

@@ -5,11 +5,11 @@
 #include "data/SaveManager.h"
 #include "engine/gui/Image.h"
 #include "engine/gui/Text.h"
+#include "engine/render/ParticleEmitter.h"
 #include "game/GameManager.h"
 #include "ui/UIManager.h"
 #include "ui/VicotryCamera.h"
 #include "ui/VictoryUI.h"
-#include "engine/render/ParticleEmitter.h"
 
 namespace {
 
@@ -92,14 +92,16 @@ TEST_F(ResultsTest, ArenaReportListsEveryCarByKillsAfterOneSecond) {
         const char* kills;
         bool player;
     };
-    for (const Row& r : {Row{"Item0", "Cy", "5", false}, Row{"Item1", "Me", "2", true}, Row{"Item2", "Bo", "2", false}}) {
+    for (const Row& r :
+         {Row{"Item0", "Cy", "5", false}, Row{"Item1", "Me", "2", true}, Row{"Item2", "Bo", "2", false}}) {
         SCOPED_TRACE(r.item);
         engine::Node* item = Under("ArenaResult", r.item);
         ASSERT_NE(item, nullptr);
         EXPECT_TRUE(item->activeSelf());
         EXPECT_EQ(item->Find("Name")->GetComponent<engine::Text>()->text, r.name);
         EXPECT_EQ(item->Find("Killed")->GetComponent<engine::Text>()->text, r.kills);
-        EXPECT_EQ(item->Find("Rank")->GetComponent<engine::Text>()->text, std::string(1, char('1' + (r.item[4] - '0'))));
+        EXPECT_EQ(item->Find("Rank")->GetComponent<engine::Text>()->text,
+                  std::string(1, char('1' + (r.item[4] - '0'))));
         EXPECT_EQ(item->Find("Bg")->activeSelf(), r.player);
         const glm::vec4 want = r.player ? glm::vec4(1.f, 230 / 255.f, 4 / 255.f, 1.f) : glm::vec4(1.f);
         for (const char* part : {"Name", "Rank", "Killed"})
@@ -113,4 +115,4 @@ TEST_F(ResultsTest, ArenaReportListsEveryCarByKillsAfterOneSecond) {
     EXPECT_TRUE(ui->hasContinue);
 }
 
-}  // namespace
+}   // namespace

@@ -14,7 +14,7 @@
 #include "engine/gui/Text.h"
 #include "game/CarsController.h"
 #include "game/GameConfig.h"
-#include "game/GameFixture.h"  // tests/game
+#include "game/GameFixture.h"   // tests/game
 #include "game/GameManager.h"
 #include "ui/ArenaResult.h"
 #include "ui/ResultUI.h"
@@ -113,4 +113,4 @@ TEST(RewardsOverRounds, AVideoInTheRewardDialogStartsTheArenaRoundWithThreeLives
     EXPECT_EQ(s.Text("lifeObj"), "life: 3");
 }
 
-}  // namespace
+}   // namespace

@@ -180,4 +180,4 @@ TEST_F(ArenaScoreTest, MissingRanksReadAsDashesWithTwoCars) {
     ExpectPlayerRow("top3Obj", false);
 }
 
-}  // namespace
+}   // namespace

@@ -6,17 +6,17 @@
 
 #include <gtest/gtest.h>
 
+#include "ScreensOverRounds.h"
 #include "content/Content.h"
 #include "content/UiPanels.h"
 #include "engine/gui/Finger.h"
 #include "engine/gui/Text.h"
 #include "game/CarsController.h"
 #include "game/GameConfig.h"
+#include "game/GameFixture.h"   // tests/game
 #include "game/GameManager.h"
 #include "game/PlayerCar.h"
-#include "game/GameFixture.h"  // tests/game
 #include "ui/UIManager.h"
-#include "ScreensOverRounds.h"
 
 namespace {
 
@@ -104,4 +104,4 @@ TEST(ScreensOverRounds, ArenaRoundEnteredThroughTheDialogsShowsItsBoardAndReport
     ASSERT_TRUE(s.RunUntil([&] { return s.f.gm->gameState == GameStateWaiting; }, 5.0));
 }
 
-}  // namespace
+}   // namespace

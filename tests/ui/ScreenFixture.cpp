@@ -3,10 +3,10 @@
 #include <chrono>
 
 #include "content/Sprites.h"
-#include "engine/core/Resources.h"
 #include "content/UiPanels.h"
 #include "data/CarLevelItem.h"
 #include "data/SaveManager.h"
+#include "engine/core/Resources.h"
 #include "engine/gui/Text.h"
 #include "game/GameManager.h"
 #include "ui/UIManager.h"
@@ -60,7 +60,9 @@ int ScreenFixture::CountTop(const std::string& name) const {
     return n;
 }
 
-void ScreenFixture::Tap(const std::string& name) { ASSERT_TRUE(finger.Tap(name)) << "nothing named " << name << " is shown"; }
+void ScreenFixture::Tap(const std::string& name) {
+    ASSERT_TRUE(finger.Tap(name)) << "nothing named " << name << " is shown";
+}
 
 std::shared_ptr<CarInfoItem> ScreenFixture::AddCar(const std::string& name, int killed, int killedAtSecond,
                                                    bool isPlayer) {
@@ -74,4 +76,6 @@ std::shared_ptr<CarInfoItem> ScreenFixture::AddCar(const std::string& name, int 
     return car;
 }
 
-std::vector<std::shared_ptr<CarInfoItem>>& ScreenFixture::Report() const { return GameManager::Instance->GetReportInfo(); }
+std::vector<std::shared_ptr<CarInfoItem>>& ScreenFixture::Report() const {
+    return GameManager::Instance->GetReportInfo();
+}

@@ -21,20 +21,20 @@ class UIManager;
 namespace engine {
 class Text;
 class Image;
-}
+}   // namespace engine
 
 class ScreenFixture : public ::testing::Test {
 protected:
     ScreenFixture();
     ~ScreenFixture() override;
 
-    engine::Node* Top(const std::string& name) const;             // a top-level node, active or not
-    engine::Node* Shown(const std::string& name) const;           // an active UI node anywhere, or nullptr
+    engine::Node* Top(const std::string& name) const;     // a top-level node, active or not
+    engine::Node* Shown(const std::string& name) const;   // an active UI node anywhere, or nullptr
     engine::Node* Under(const std::string& top, const std::string& name) const;   // by name below a top-level node
     std::string TextAt(const std::string& top, const std::string& name) const;
     engine::Text* TextNode(const std::string& top, const std::string& name) const;
     int CountTop(const std::string& name) const;
-    void Tap(const std::string& name);                            // fails the test when nothing of that name is shown
+    void Tap(const std::string& name);   // fails the test when nothing of that name is shown
 
     // The round's score records, as the cars controller would hold them.
     std::shared_ptr<CarInfoItem> AddCar(const std::string& name, int killed, int killedAtSecond, bool isPlayer = false);

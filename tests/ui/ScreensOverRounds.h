@@ -9,7 +9,7 @@
 #include "content/UiPanels.h"
 #include "engine/gui/Finger.h"
 #include "engine/gui/Text.h"
-#include "game/GameFixture.h"  // tests/game
+#include "game/GameFixture.h"   // tests/game
 #include "game/GameManager.h"
 #include "ui/UIManager.h"
 
@@ -35,4 +35,4 @@ struct ScreensOverRounds {
     engine::Finger finger{f.world, f.runner};
 };
 
-}  // namespace ui_test
+}   // namespace ui_test

@@ -68,4 +68,4 @@ TEST(SteerHint, ShownUntilTheFirstDragOfEachOfThreeSteeredRoundsThenLearnedAcros
     EXPECT_EQ(f.Round(true), (Seen{true, true, false}));
 }
 
-}  // namespace
+}   // namespace

@@ -102,4 +102,4 @@ struct UIFixture {
     void Settle() { tw.Frames(1); }
 };
 
-}  // namespace ui_test
+}   // namespace ui_test

@@ -17,7 +17,11 @@ TEST(UIManager, IsTheInstanceFromCreation) {
 }
 
 TEST(UIManager, ARoundWalksThePanelsOfEachState) {
-    struct Step { GameMode mode; GameState state; Names panels; };
+    struct Step {
+        GameMode mode;
+        GameState state;
+        Names panels;
+    };
     const Step steps[] = {
         {GameModeNormal, GameStateWaiting, {"WaitingUI"}},
         {GameModeNormal, GameStateReadying, {"ReadyingUI", "ScoreUI"}},
@@ -39,7 +43,8 @@ TEST(UIManager, ARoundWalksThePanelsOfEachState) {
         f.ui->UpdateGameState(s.state);
         f.Settle();
         EXPECT_EQ(f.PanelNames(), s.panels) << "state " << s.state << " mode " << s.mode;
-        EXPECT_EQ(f.tw.world.roots().size(), rootsBefore + s.panels.size()) << "panels left behind in state " << s.state;
+        EXPECT_EQ(f.tw.world.roots().size(), rootsBefore + s.panels.size())
+            << "panels left behind in state " << s.state;
     }
 }
 
@@ -139,13 +144,13 @@ TEST(UIManager, TheArenaEntrySequenceHidesAndShowsTheLobbyAndItsDialogs) {
 
     f.ui->ShowRewardView();
     reward = f.ui->arenaRewardObjForTests();
-    f.ui->CloseRewardView(true);    // the round starts: both dialogs go, the lobby stays hidden
+    f.ui->CloseRewardView(true);   // the round starts: both dialogs go, the lobby stays hidden
     f.Settle();
     EXPECT_EQ(reward, nullptr);
     EXPECT_EQ(list, nullptr);
     EXPECT_FALSE(f.Lobby()->activeSelf());
-    f.ui->CloseRewardView(true);    // closing what is gone does nothing
-    f.ui->CloseArenaList();         // the lobby is shown again
+    f.ui->CloseRewardView(true);   // closing what is gone does nothing
+    f.ui->CloseArenaList();        // the lobby is shown again
     EXPECT_TRUE(f.Lobby()->activeSelf());
 }
 

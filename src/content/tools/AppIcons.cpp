@@ -35,7 +35,7 @@ bool MakeDir(const fs::path& dir) {
     return !ec;
 }
 
-}  // namespace
+}   // namespace
 
 int main(int argc, char** argv) {
     if (argc < 4) {

@@ -19,4 +19,4 @@ void BufferAudioOutput::Advance(Mixer& mixer, double seconds) {
 float BufferAudioOutput::Peak() const { return PeakOf(samples_); }
 float BufferAudioOutput::Rms() const { return RmsOf(samples_); }
 
-}  // namespace engine
+}   // namespace engine

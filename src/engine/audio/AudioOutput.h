@@ -34,4 +34,4 @@ private:
     double owed_ = 0.0;   // fractions of a sample carried to the next frame
 };
 
-}  // namespace engine
+}   // namespace engine

@@ -23,9 +23,18 @@ void AudioSystem::SetOutput(std::unique_ptr<AudioOutput> output) {
     }
 }
 
-void AudioSystem::SetSoundOn(bool on) { soundOn_ = on; ApplyGroups(); }
-void AudioSystem::SetMusicOn(bool on) { musicOn_ = on; ApplyGroups(); }
-void AudioSystem::SetMuted(bool muted) { muted_ = muted; ApplyGroups(); }
+void AudioSystem::SetSoundOn(bool on) {
+    soundOn_ = on;
+    ApplyGroups();
+}
+void AudioSystem::SetMusicOn(bool on) {
+    musicOn_ = on;
+    ApplyGroups();
+}
+void AudioSystem::SetMuted(bool muted) {
+    muted_ = muted;
+    ApplyGroups();
+}
 
 void AudioSystem::ApplyGroups() {
     mixer_.SetGroupVolume(AudioGroup::Effects, soundOn_ && !muted_ ? 1.f : 0.f);
@@ -108,4 +117,4 @@ void AudioSystem::Draw(World& world) {
     if (output_) output_->Advance(mixer_, world.deltaTime());
 }
 
-}  // namespace engine
+}   // namespace engine

@@ -31,7 +31,7 @@ class AudioSystem : public WorldSystem {
 public:
     static constexpr float kReferenceDistance = 45.f;   // about the play camera's distance to the island
     static constexpr float kMinAttenuation = 0.2f;
-    static constexpr float kMusicVolume = 0.7f;         // tunes sit under the effects
+    static constexpr float kMusicVolume = 0.7f;   // tunes sit under the effects
 
     static AudioSystem& Of(World& world);   // adds itself on first use, silent until given an output
 
@@ -53,7 +53,7 @@ public:
     void Stop(VoiceId voice, float fadeSeconds = 0.05f);
     void SetVoice(VoiceId voice, float volume, float pitch);   // a loop's volume and pitch as it plays
 
-    void SetListener(const glm::vec3& position);   // where the player hears from (the camera)
+    void SetListener(const glm::vec3& position);       // where the player hears from (the camera)
     float Attenuation(const glm::vec3& where) const;   // 1 within the reference distance, falling beyond
 
     // The tune to loop: a different tune crossfades over fadeSeconds, the
@@ -81,4 +81,4 @@ private:
     std::uint32_t jitterState_ = 0x9e3779b9u;
 };
 
-}  // namespace engine
+}   // namespace engine

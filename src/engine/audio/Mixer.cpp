@@ -21,7 +21,7 @@ float Limit(float x) {
     return x < 0.f ? -y : y;
 }
 
-}  // namespace
+}   // namespace
 
 Mixer::Voice* Mixer::Find(VoiceId id) {
     for (Voice& v : voices_)
@@ -212,4 +212,4 @@ void Mixer::Mix(float* stereo, int frames) {
     }
 }
 
-}  // namespace engine
+}   // namespace engine

@@ -24,7 +24,7 @@ using VoiceId = std::uint32_t;
 
 struct PlayParams {
     float volume = 1.f;
-    float pitch = 1.f;               // playback-rate factor
+    float pitch = 1.f;   // playback-rate factor
     bool loop = false;
     AudioGroup group = AudioGroup::Effects;
     float fadeInSeconds = 0.f;
@@ -44,10 +44,10 @@ public:
 
     void SetGroupVolume(AudioGroup group, float volume);   // 0 silences the group; voices keep their place
     float groupVolume(AudioGroup group) const;
-    void SetPaused(bool paused);                           // paused: silence, and no voice advances
+    void SetPaused(bool paused);   // paused: silence, and no voice advances
     bool paused() const;
 
-    void Mix(float* stereo, int frames);                   // fills frames × 2 samples
+    void Mix(float* stereo, int frames);   // fills frames × 2 samples
     int voiceCount() const;
     int voiceCount(AudioGroup group) const;
 
@@ -56,11 +56,11 @@ private:
         VoiceId id = 0;
         std::shared_ptr<const Sound> sound;
         AudioGroup group = AudioGroup::Effects;
-        double position = 0.0;       // in the sound's samples
+        double position = 0.0;   // in the sound's samples
         float pitch = 1.f;
-        float volume = 0.f;          // now
-        float target = 1.f;          // where a fade goes
-        float step = 0.f;            // volume change per output sample
+        float volume = 0.f;   // now
+        float target = 1.f;   // where a fade goes
+        float step = 0.f;     // volume change per output sample
         bool loop = false;
         bool stopAtTarget = false;   // a fade-out: ends when it reaches 0
         bool fresh = true;           // not mixed yet
@@ -80,4 +80,4 @@ private:
     bool paused_ = false;
 };
 
-}  // namespace engine
+}   // namespace engine

@@ -14,7 +14,8 @@ Sound RenderSong(const Song& song) {
             synth::Tone tone = track.instrument;
             if (!track.fixedLength) {
                 tone.frequency = synth::NoteHz(note.pitch);
-                if (tone.frequencyEnd > 0.f) tone.frequencyEnd = tone.frequency * (track.instrument.frequencyEnd / track.instrument.frequency);
+                if (tone.frequencyEnd > 0.f)
+                    tone.frequencyEnd = tone.frequency * (track.instrument.frequencyEnd / track.instrument.frequency);
                 tone.seconds = note.beats * beatSeconds;
             }
             tone.gain *= note.velocity;
@@ -33,4 +34,4 @@ Sound RenderSong(const Song& song) {
     return out;
 }
 
-}  // namespace engine
+}   // namespace engine

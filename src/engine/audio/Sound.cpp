@@ -30,7 +30,7 @@ void Put(std::ofstream& out, std::uint32_t v, int bytes) {
     for (int i = 0; i < bytes; ++i) out.put(char((v >> (8 * i)) & 0xff));   // WAV is little-endian
 }
 
-}  // namespace
+}   // namespace
 
 bool WriteWav(const std::string& path, const Sound& sound, std::string& error) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -42,13 +42,13 @@ bool WriteWav(const std::string& path, const Sound& sound, std::string& error) {
     out.write("RIFF", 4);
     Put(out, 36 + dataBytes, 4);
     out.write("WAVEfmt ", 8);
-    Put(out, 16, 4);                                  // format chunk size
-    Put(out, 1, 2);                                   // PCM
-    Put(out, 1, 2);                                   // mono
+    Put(out, 16, 4);   // format chunk size
+    Put(out, 1, 2);    // PCM
+    Put(out, 1, 2);    // mono
     Put(out, std::uint32_t(sound.sampleRate), 4);
-    Put(out, std::uint32_t(sound.sampleRate * 2), 4); // bytes per second
-    Put(out, 2, 2);                                   // block align
-    Put(out, 16, 2);                                  // bits per sample
+    Put(out, std::uint32_t(sound.sampleRate * 2), 4);   // bytes per second
+    Put(out, 2, 2);                                     // block align
+    Put(out, 16, 2);                                    // bits per sample
     out.write("data", 4);
     Put(out, dataBytes, 4);
     for (float s : sound.samples) {
@@ -63,4 +63,4 @@ bool WriteWav(const std::string& path, const Sound& sound, std::string& error) {
     return true;
 }
 
-}  // namespace engine
+}   // namespace engine

@@ -25,4 +25,4 @@ float RmsOf(const std::vector<float>& samples);
 // 16-bit PCM mono WAV. False (and `error` set) when the file cannot be written.
 bool WriteWav(const std::string& path, const Sound& sound, std::string& error);
 
-}  // namespace engine
+}   // namespace engine

@@ -17,9 +17,11 @@ std::map<std::string, Entry, std::less<>>& Bank() {
     return bank;
 }
 
-}  // namespace
+}   // namespace
 
-void SoundBank::Register(const std::string& name, SoundRecipe recipe) { Bank()[name] = Entry{std::move(recipe), nullptr}; }
+void SoundBank::Register(const std::string& name, SoundRecipe recipe) {
+    Bank()[name] = Entry{std::move(recipe), nullptr};
+}
 
 SoundPtr SoundBank::Get(std::string_view name) {
     auto it = Bank().find(name);
@@ -39,4 +41,4 @@ std::vector<std::string> SoundBank::Names() {
 
 void SoundBank::Clear() { Bank().clear(); }
 
-}  // namespace engine
+}   // namespace engine

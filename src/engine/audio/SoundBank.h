@@ -19,10 +19,10 @@ using SoundPtr = std::shared_ptr<const Sound>;
 class SoundBank {
 public:
     static void Register(const std::string& name, SoundRecipe recipe);   // replaces a recipe of that name
-    static SoundPtr Get(std::string_view name);    // synthesised on first use; nullptr for an unknown name
+    static SoundPtr Get(std::string_view name);   // synthesised on first use; nullptr for an unknown name
     static bool Has(std::string_view name);
-    static std::vector<std::string> Names();       // sorted
-    static void Clear();                           // tests: an empty bank
+    static std::vector<std::string> Names();   // sorted
+    static void Clear();                       // tests: an empty bank
 };
 
-}  // namespace engine
+}   // namespace engine

@@ -40,7 +40,7 @@ float OnePoleCoefficient(float cutoffHz, int rate) {
     return 1.f - std::exp(-kTwoPi * std::max(cutoffHz, 1.f) / float(rate));
 }
 
-}  // namespace
+}   // namespace
 
 float NoteHz(int semitonesFromA4) { return 440.f * std::pow(2.f, float(semitonesFromA4) / 12.f); }
 
@@ -55,8 +55,10 @@ void Add(Sound& sound, float atSeconds, const Tone& tone) {
     for (size_t i = 0; i < count; ++i) {
         const float t = float(i) / float(rate);
         float f = tone.frequency * std::exp(glide * t / std::max(tone.seconds, 1e-6f));
-        if (tone.vibratoHz > 0.f) f *= std::pow(2.f, tone.vibratoSemitones * std::sin(kTwoPi * tone.vibratoHz * t) / 12.f);
-        sound.samples[first + i] += tone.gain * EnvelopeAt(tone.envelope, t, tone.seconds) * WaveAt(tone.wave, phase, tone.duty, noise);
+        if (tone.vibratoHz > 0.f)
+            f *= std::pow(2.f, tone.vibratoSemitones * std::sin(kTwoPi * tone.vibratoHz * t) / 12.f);
+        sound.samples[first + i] +=
+            tone.gain * EnvelopeAt(tone.envelope, t, tone.seconds) * WaveAt(tone.wave, phase, tone.duty, noise);
         phase += f / float(rate);
         phase -= std::floor(phase);
     }
@@ -130,4 +132,4 @@ void FadeOut(Sound& sound, float seconds) {
     for (size_t i = 0; i < m; ++i) sound.samples[n - m + i] *= float(m - i) / float(m);
 }
 
-}  // namespace engine::synth
+}   // namespace engine::synth

@@ -15,4 +15,4 @@ void Vibration::Vibrate(float strength, float seconds) {
     if (sink_) sink_(last_);
 }
 
-}  // namespace engine
+}   // namespace engine

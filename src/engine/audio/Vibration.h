@@ -33,4 +33,4 @@ private:
     std::uint64_t count_ = 0;
 };
 
-}  // namespace engine
+}   // namespace engine

@@ -73,4 +73,4 @@ void Animator::CycleEnded(const SequencePtr& cycle) {
     }
 }
 
-}  // namespace engine
+}   // namespace engine

@@ -32,7 +32,7 @@ public:
     bool Play(int clipIndex);                 // by the order of AddClip; 0 is the default state
     void Stop();                              // the pose stays where the cycle was
     bool isPlaying() const;
-    const std::string& currentClip() const;   // the clip last played; empty before the first
+    const std::string& currentClip() const;        // the clip last played; empty before the first
     int playCount() const { return playCount_; }   // cycles started, replays and loops included
 protected:
     void OnEnable() override;
@@ -49,4 +49,4 @@ private:
     int playCount_ = 0;
 };
 
-}  // namespace engine
+}   // namespace engine

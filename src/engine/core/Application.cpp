@@ -11,7 +11,7 @@ namespace engine {
 namespace {
 int gTargetFrameRate = Application::kDefaultFrameRate;
 bool gPaused = false;
-}  // namespace
+}   // namespace
 
 int Application::targetFrameRate() { return gTargetFrameRate; }
 
@@ -48,4 +48,4 @@ void Application::Reset() {
     gPaused = false;
 }
 
-}  // namespace engine
+}   // namespace engine

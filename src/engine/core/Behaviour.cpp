@@ -32,18 +32,22 @@ void Behaviour::SetEnabled(bool enabled) {
 }
 
 RoutineId Behaviour::StartRoutine(Routine routine) { return world().StartRoutine(this, std::move(routine)); }
-void Behaviour::StopRoutine(RoutineId id) { if (node_ && node_->world()) world().StopRoutine(id); }
-void Behaviour::StopAllRoutines() { if (node_ && node_->world()) world().StopAllRoutines(this); }
+void Behaviour::StopRoutine(RoutineId id) {
+    if (node_ && node_->world()) world().StopRoutine(id);
+}
+void Behaviour::StopAllRoutines() {
+    if (node_ && node_->world()) world().StopAllRoutines(this);
+}
 
 namespace {
 Routine DelayedCall(std::function<void()> call, double delay) {
     co_await Wait(delay);
     call();
 }
-}  // namespace
+}   // namespace
 
 RoutineId Behaviour::Invoke(std::function<void()> call, float delaySeconds) {
     return StartRoutine(DelayedCall(std::move(call), delaySeconds));
 }
 
-}  // namespace engine
+}   // namespace engine

@@ -45,14 +45,14 @@ public:
     ~Behaviour() override;
 
     Node& node() const { return *node_; }
-    World& world() const;                     // valid once the node is in a world
+    World& world() const;   // valid once the node is in a world
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
     bool isActiveAndEnabled() const;
 
     // Starts a routine now: it runs until its first wait before this returns.
     RoutineId StartRoutine(Routine routine);
-    void StopRoutine(RoutineId id);          // also stops the routine it awaits
+    void StopRoutine(RoutineId id);   // also stops the routine it awaits
     void StopAllRoutines();
     RoutineId Invoke(std::function<void()> call, float delaySeconds);   // a delayed call, owned like a routine
 
@@ -80,10 +80,10 @@ private:
     bool started_ = false;
     bool enabledCalled_ = false;   // OnEnable ran and OnDisable has not yet
     bool destroyed_ = false;
-    size_t slot_ = 0;             // index in the world's registry
+    size_t slot_ = 0;   // index in the world's registry
 };
 
 template <class T = Behaviour>
 using BehaviourHandle = Handle<T>;
 
-}  // namespace engine
+}   // namespace engine

@@ -19,7 +19,7 @@ std::int64_t SystemLocalMillis() {
     localtime_r(&secs, &local);
     return ms + std::int64_t(local.tm_gmtoff) * 1000;
 }
-}  // namespace
+}   // namespace
 
 std::int64_t Clock::NowMillis() { return Source() ? Source()() : SystemLocalMillis(); }
 
@@ -28,7 +28,10 @@ DateTime Clock::Now() { return FromMillis(NowMillis()); }
 DateTime Clock::FromMillis(std::int64_t ms) {
     std::int64_t secs = ms / 1000;
     int millis = int(ms % 1000);
-    if (millis < 0) { millis += 1000; --secs; }
+    if (millis < 0) {
+        millis += 1000;
+        --secs;
+    }
     const std::time_t t = std::time_t(secs);
     std::tm tm{};
     gmtime_r(&t, &tm);   // the value is already local time
@@ -43,4 +46,4 @@ TestClock::TestClock(std::int64_t start) : now_(start) {
 
 TestClock::~TestClock() { Clock::SetSource(nullptr); }
 
-}  // namespace engine
+}   // namespace engine

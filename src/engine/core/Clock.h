@@ -13,8 +13,8 @@ struct DateTime {
 
 class Clock {
 public:
-    static std::int64_t NowMillis();          // milliseconds since the epoch, in local time
-    static DateTime Now();                    // local date and time
+    static std::int64_t NowMillis();   // milliseconds since the epoch, in local time
+    static DateTime Now();             // local date and time
     static DateTime FromMillis(std::int64_t localMillis);
     // Replaces the clock; nullptr restores the system clock.
     static void SetSource(std::function<std::int64_t()> localMillis);
@@ -33,4 +33,4 @@ private:
     std::int64_t now_;
 };
 
-}  // namespace engine
+}   // namespace engine

@@ -10,7 +10,9 @@ namespace engine {
 // Base of everything a handle can point at (nodes and behaviours).
 class Object {
 public:
-    struct Life { Object* target; };
+    struct Life {
+        Object* target;
+    };
 
     Object() : life_(std::make_shared<Life>(Life{this})) {}
     Object(const Object&) = delete;
@@ -36,16 +38,20 @@ public:
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }
     explicit operator bool() const { return get() != nullptr; }
-    void reset() { life_.reset(); ptr_ = nullptr; }
+    void reset() {
+        life_.reset();
+        ptr_ = nullptr;
+    }
 
     friend bool operator==(const Handle& a, std::nullptr_t) { return a.get() == nullptr; }
     friend bool operator==(const Handle& a, const Handle& b) { return a.get() == b.get(); }
     friend bool operator==(const Handle& a, const T* b) { return a.get() == b; }
 
 private:
-    template <class U> friend class Handle;
+    template <class U>
+    friend class Handle;
     std::shared_ptr<Object::Life> life_;
     T* ptr_ = nullptr;
 };
 
-}  // namespace engine
+}   // namespace engine

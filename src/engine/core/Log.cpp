@@ -20,15 +20,15 @@ LogState& State() {
     static LogState s;
     return s;
 }
-}  // namespace
+}   // namespace
 
 const char* LogLevelName(LogLevel l) {
     switch (l) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
-        case LogLevel::Assert: return "assert";
-        case LogLevel::Exception: return "exception";
+    case LogLevel::Info: return "info";
+    case LogLevel::Warning: return "warning";
+    case LogLevel::Error: return "error";
+    case LogLevel::Assert: return "assert";
+    case LogLevel::Exception: return "exception";
     }
     return "?";
 }
@@ -74,4 +74,4 @@ void Log::RemoveCallback(int id) { State().callbacks.erase(id); }
 void Log::SetEchoToStderr(bool echo) { State().echo = echo; }
 void Log::SetStderrThreshold(LogLevel l) { State().threshold = l; }
 
-}  // namespace engine
+}   // namespace engine

@@ -23,10 +23,10 @@ public:
 
     static int AddCallback(LogCallback callback);   // returns an id for RemoveCallback
     static void RemoveCallback(int id);
-    static void SetEchoToStderr(bool echo);          // tests and benchmarks keep stderr quiet
+    static void SetEchoToStderr(bool echo);   // tests and benchmarks keep stderr quiet
     static void SetStderrThreshold(LogLevel minimum);
 };
 
 std::string CurrentStackTrace(int skipFrames = 1);
 
-}  // namespace engine
+}   // namespace engine

@@ -14,4 +14,4 @@ void Mesh::Bounds(glm::vec3& min, glm::vec3& max) const {
     }
 }
 
-}  // namespace engine
+}   // namespace engine

@@ -12,10 +12,10 @@
 namespace engine {
 
 struct Mesh {
-    std::vector<glm::vec3> positions;   // in the node's local space
-    std::vector<glm::vec3> normals;     // one per position, or empty (flat shading from faces)
-    std::vector<glm::vec4> colors;      // one per position, or empty (the material colour alone)
-    std::vector<std::uint32_t> indices; // triangles, counter-clockwise seen from outside
+    std::vector<glm::vec3> positions;     // in the node's local space
+    std::vector<glm::vec3> normals;       // one per position, or empty (flat shading from faces)
+    std::vector<glm::vec4> colors;        // one per position, or empty (the material colour alone)
+    std::vector<std::uint32_t> indices;   // triangles, counter-clockwise seen from outside
 
     size_t triangleCount() const { return indices.size() / 3; }
     void Bounds(glm::vec3& min, glm::vec3& max) const;   // zero box when empty
@@ -29,4 +29,4 @@ public:
     MeshPtr mesh;
 };
 
-}  // namespace engine
+}   // namespace engine

@@ -116,7 +116,10 @@ Node* Node::Find(std::string_view path) const {
         const std::string_view part = path.substr(0, slash);
         const Node* next = nullptr;
         for (auto& c : cur->children_)
-            if (c->name_ == part) { next = c.get(); break; }
+            if (c->name_ == part) {
+                next = c.get();
+                break;
+            }
         cur = next;
         path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
     }
@@ -173,10 +176,19 @@ void Node::InvalidateTransform() {
 }
 
 glm::vec3 Node::localEulerAngles() const { return QuatToEuler(localRotation_); }
-void Node::SetLocalPosition(const glm::vec3& p) { localPosition_ = p; InvalidateTransform(); }
-void Node::SetLocalRotation(const glm::quat& q) { localRotation_ = glm::normalize(q); InvalidateTransform(); }
+void Node::SetLocalPosition(const glm::vec3& p) {
+    localPosition_ = p;
+    InvalidateTransform();
+}
+void Node::SetLocalRotation(const glm::quat& q) {
+    localRotation_ = glm::normalize(q);
+    InvalidateTransform();
+}
 void Node::SetLocalEulerAngles(const glm::vec3& e) { SetLocalRotation(EulerToQuat(e)); }
-void Node::SetLocalScale(const glm::vec3& s) { localScale_ = s; InvalidateTransform(); }
+void Node::SetLocalScale(const glm::vec3& s) {
+    localScale_ = s;
+    InvalidateTransform();
+}
 
 const glm::mat4& Node::localToWorld() const {
     if (worldDirty_) {
@@ -204,9 +216,7 @@ void Node::SetPosition(const glm::vec3& p) {
     SetLocalPosition(parent_ ? glm::vec3(parent_->worldToLocal() * glm::vec4(p, 1.f)) : p);
 }
 
-void Node::SetRotation(const glm::quat& q) {
-    SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * q : q);
-}
+void Node::SetRotation(const glm::quat& q) { SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * q : q); }
 
 void Node::SetEulerAngles(const glm::vec3& e) { SetRotation(EulerToQuat(e)); }
 
@@ -219,7 +229,9 @@ glm::vec3 Node::forward() const { return rotation() * kForward; }
 glm::vec3 Node::right() const { return rotation() * kRight; }
 glm::vec3 Node::up() const { return rotation() * kUp; }
 glm::vec3 Node::TransformPoint(const glm::vec3& l) const { return glm::vec3(localToWorld() * glm::vec4(l, 1.f)); }
-glm::vec3 Node::InverseTransformPoint(const glm::vec3& w) const { return glm::vec3(worldToLocal() * glm::vec4(w, 1.f)); }
+glm::vec3 Node::InverseTransformPoint(const glm::vec3& w) const {
+    return glm::vec3(worldToLocal() * glm::vec4(w, 1.f));
+}
 glm::vec3 Node::TransformDirection(const glm::vec3& l) const { return rotation() * l; }
 
 void Node::Rotate(const glm::vec3& e, bool inWorldSpace) {
@@ -232,4 +244,4 @@ void Node::Translate(const glm::vec3& delta, bool inWorldSpace) {
     SetPosition(position() + (inWorldSpace ? delta : TransformDirection(delta)));
 }
 
-}  // namespace engine
+}   // namespace engine

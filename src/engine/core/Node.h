@@ -35,24 +35,24 @@ public:
     // --- activation -------------------------------------------------------
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInTree_; }   // own flag and every ancestor's
-    void SetActive(bool active);               // runs OnEnable/OnDisable when the effective state changes
+    void SetActive(bool active);   // runs OnEnable/OnDisable when the effective state changes
     // A destroy due by the end of this frame hides the node from drawing and
     // hit-testing at once, though it lives on until the frame's last step.
     bool destroyDue() const { return destroyDue_; }   // this node's own; enough for walks from the top
-    bool destroyDueInHierarchy() const;                // this node's or an ancestor's
+    bool destroyDueInHierarchy() const;               // this node's or an ancestor's
 
     // --- hierarchy --------------------------------------------------------
     Node* parent() const { return parent_; }
     size_t childCount() const { return children_.size(); }
     Node* child(size_t i) const { return children_[i].get(); }
     const std::vector<std::unique_ptr<Node>>& children() const { return children_; }
-    Node* AddChild(std::unique_ptr<Node> child);   // appended last; joins this node's world
-    Node* CreateChild(std::string name);           // convenience: AddChild(new Node(name))
-    void SetParent(Node* newParent, bool keepWorldTransform = false);  // nullptr: become a world root
-    Node* Find(std::string_view path) const;   // "a/b/c" below this node, by name; nullptr if absent
-    Node* FindInDescendants(std::string_view name) const;  // depth-first, first match
+    Node* AddChild(std::unique_ptr<Node> child);                        // appended last; joins this node's world
+    Node* CreateChild(std::string name);                                // convenience: AddChild(new Node(name))
+    void SetParent(Node* newParent, bool keepWorldTransform = false);   // nullptr: become a world root
+    Node* Find(std::string_view path) const;                // "a/b/c" below this node, by name; nullptr if absent
+    Node* FindInDescendants(std::string_view name) const;   // depth-first, first match
     size_t siblingIndex() const;
-    std::unique_ptr<Node> DetachChild(Node* child);    // hands ownership to the caller
+    std::unique_ptr<Node> DetachChild(Node* child);   // hands ownership to the caller
 
     // --- behaviours -------------------------------------------------------
     template <class T, class... Args>
@@ -62,12 +62,14 @@ public:
         Attach(std::move(owned));
         return raw;
     }
-    template <class T> T* GetComponent() const {
+    template <class T>
+    T* GetComponent() const {
         for (auto& b : behaviours_)
             if (auto* t = dynamic_cast<T*>(b.get())) return t;
         return nullptr;
     }
-    template <class T> T* GetComponentInChildren(bool includeInactive = false) const {
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy() && world_) return nullptr;
         if (auto* t = GetComponent<T>()) return t;
         for (auto& c : children_)
@@ -75,7 +77,8 @@ public:
                 if (auto* t = c->GetComponentInChildren<T>(includeInactive)) return t;
         return nullptr;
     }
-    template <class T> void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
         if (!includeInactive && !activeSelf_) return;
         for (auto& b : behaviours_)
             if (auto* t = dynamic_cast<T*>(b.get())) out.push_back(t);
@@ -95,19 +98,19 @@ public:
     void SetLocalScale(const glm::vec3& s);
 
     // --- world transform ----------------------------------------------------
-    const glm::mat4& localToWorld() const;     // cached; valid until a transform above or here changes
+    const glm::mat4& localToWorld() const;   // cached; valid until a transform above or here changes
     glm::mat4 worldToLocal() const { return glm::inverse(localToWorld()); }
     glm::vec3 position() const { return glm::vec3(localToWorld()[3]); }
-    glm::quat rotation() const;                // product of local rotations up the tree
+    glm::quat rotation() const;   // product of local rotations up the tree
     glm::vec3 eulerAngles() const;
-    glm::vec3 lossyScale() const;              // product of local scales (exact without skew)
+    glm::vec3 lossyScale() const;   // product of local scales (exact without skew)
     void SetPosition(const glm::vec3& worldPosition);
     void SetRotation(const glm::quat& worldRotation);
     // Both at once, as SetPosition then SetRotation would leave them, with
     // one walk of the subtree instead of two (physics writes every body back).
     void SetPositionAndRotation(const glm::vec3& worldPosition, const glm::quat& worldRotation);
     void SetEulerAngles(const glm::vec3& degrees);
-    glm::vec3 forward() const;                 // world +z of this node
+    glm::vec3 forward() const;   // world +z of this node
     glm::vec3 right() const;
     glm::vec3 up() const;
     glm::vec3 TransformPoint(const glm::vec3& local) const;
@@ -115,7 +118,7 @@ public:
     glm::vec3 TransformDirection(const glm::vec3& local) const;   // rotation only
     void Rotate(const glm::vec3& eulerDegrees, bool inWorldSpace = false);
     void Translate(const glm::vec3& delta, bool inWorldSpace = false);
-    unsigned transformVersion() const { return version_; }        // changes whenever the world transform may have
+    unsigned transformVersion() const { return version_; }   // changes whenever the world transform may have
 
 private:
     friend class World;
@@ -148,4 +151,4 @@ private:
 
 using NodeHandle = Handle<Node>;
 
-}  // namespace engine
+}   // namespace engine

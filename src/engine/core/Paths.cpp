@@ -35,7 +35,7 @@ std::filesystem::path HomeDirectory() {
         return found->pw_dir;
     return {};
 }
-}  // namespace
+}   // namespace
 
 std::filesystem::path DataDirectory(std::string* why) {
     if (!Override().empty()) return Override();
@@ -78,4 +78,4 @@ FolderLock::Result FolderLock::Acquire(const std::filesystem::path& dir, std::st
     return Result::kHeld;
 }
 
-}  // namespace engine
+}   // namespace engine

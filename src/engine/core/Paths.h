@@ -9,7 +9,7 @@ namespace engine {
 // Empty when there is no home to put it in; `why` then says what is missing.
 std::filesystem::path DataDirectory(std::string* why = nullptr);
 void SetDataDirectory(const std::filesystem::path& dir);
-std::filesystem::path ApplicationDirectory();             // the folder of the running executable
+std::filesystem::path ApplicationDirectory();   // the folder of the running executable
 
 // One game per data folder: held for as long as the object lives (the process,
 // in the game), released by the system however the process ends.
@@ -26,4 +26,4 @@ private:
     int fd_ = -1;
 };
 
-}  // namespace engine
+}   // namespace engine

@@ -7,12 +7,14 @@ namespace engine::polygon {
 namespace {
 
 bool InTriangle(glm::vec2 p, glm::vec2 a, glm::vec2 b, glm::vec2 c) {
-    auto side = [](glm::vec2 u, glm::vec2 v, glm::vec2 w) { return (v.x - u.x) * (w.y - u.y) - (v.y - u.y) * (w.x - u.x); };
+    auto side = [](glm::vec2 u, glm::vec2 v, glm::vec2 w) {
+        return (v.x - u.x) * (w.y - u.y) - (v.y - u.y) * (w.x - u.x);
+    };
     const float d1 = side(a, b, p), d2 = side(b, c, p), d3 = side(c, a, p);
     return d1 >= 0.f && d2 >= 0.f && d3 >= 0.f;
 }
 
-}  // namespace
+}   // namespace
 
 float SignedArea(const std::vector<glm::vec2>& poly) {
     float a = 0.f;
@@ -45,7 +47,10 @@ std::vector<int> Triangulate(const std::vector<glm::vec2>& poly) {
             if ((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x) <= 0.f) continue;   // reflex corner
             bool blocked = false;
             for (int k : left)
-                if (k != ia && k != ib && k != ic && InTriangle(poly[k], a, b, c)) { blocked = true; break; }
+                if (k != ia && k != ib && k != ic && InTriangle(poly[k], a, b, c)) {
+                    blocked = true;
+                    break;
+                }
             if (blocked) continue;
             out.insert(out.end(), {ia, ib, ic});
             left.erase(left.begin() + std::ptrdiff_t(i));
@@ -58,4 +63,4 @@ std::vector<int> Triangulate(const std::vector<glm::vec2>& poly) {
     return out;
 }
 
-}  // namespace engine::polygon
+}   // namespace engine::polygon

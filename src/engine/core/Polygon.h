@@ -14,4 +14,4 @@ std::vector<glm::vec2> CleanOutline(const std::vector<glm::vec2>& outline);
 // Ear clipping of a polygon with positive signed area; returns index triples.
 std::vector<int> Triangulate(const std::vector<glm::vec2>& poly);
 
-}  // namespace engine::polygon
+}   // namespace engine::polygon

@@ -31,11 +31,11 @@ std::string Shown(const std::string& key) {
 
 const char* TypeName(int type) {
     switch (type) {
-        case SQLITE_INTEGER: return "whole number";
-        case SQLITE_FLOAT: return "fraction";
-        case SQLITE_TEXT: return "text";
-        case SQLITE_BLOB: return "blob";
-        default: return "null";
+    case SQLITE_INTEGER: return "whole number";
+    case SQLITE_FLOAT: return "fraction";
+    case SQLITE_TEXT: return "text";
+    case SQLITE_BLOB: return "blob";
+    default: return "null";
     }
 }
 
@@ -53,7 +53,7 @@ std::string FileUri(const std::filesystem::path& file) {
     }
     return uri;
 }
-}  // namespace
+}   // namespace
 
 PreferenceStore::PreferenceStore(std::filesystem::path file) : file_(std::move(file)) {
     if (file_.empty()) {
@@ -72,8 +72,9 @@ PreferenceStore::PreferenceStore(std::filesystem::path file) : file_(std::move(f
         return;
     }
     LoadReadOnly();
-    NotSaving(folderError ? "cannot create the folder " + file_.parent_path().string() + " (" + folderError.message() + ")"
-                          : "cannot write " + file_.string() + " (" + first.message + ")");
+    NotSaving(folderError
+                  ? "cannot create the folder " + file_.parent_path().string() + " (" + folderError.message() + ")"
+                  : "cannot write " + file_.string() + " (" + first.message + ")");
 }
 
 PreferenceStore::~PreferenceStore() {
@@ -145,8 +146,9 @@ PreferenceStore::Outcome PreferenceStore::Load() {
         if (kind == kInt && type == SQLITE_INTEGER) {
             const sqlite3_int64 v = sqlite3_column_int64(st, 2);
             if (v >= INT_MIN && v <= INT_MAX) read[key] = int(v);
-            else Log::Warning(std::string(kTag) + "saved value " + Shown(key) + " holds " + std::to_string(v) +
-                              ", outside the range of a stored number; using its default");
+            else
+                Log::Warning(std::string(kTag) + "saved value " + Shown(key) + " holds " + std::to_string(v) +
+                             ", outside the range of a stored number; using its default");
         } else if (kind == kText && type == SQLITE_TEXT) {
             const auto* s = reinterpret_cast<const char*>(sqlite3_column_text(st, 3));
             read[key] = std::string(s ? s : "", size_t(sqlite3_column_bytes(st, 3)));
@@ -160,8 +162,8 @@ PreferenceStore::Outcome PreferenceStore::Load() {
     if (rc != SQLITE_DONE) return failed(st);
     sqlite3_finalize(st);
     if (keyless)
-        Log::Warning(std::string(kTag) + "skipped " + std::to_string(keyless) + " saved row" + (keyless == 1 ? "" : "s") +
-                     " without a key in " + file_.string());
+        Log::Warning(std::string(kTag) + "skipped " + std::to_string(keyless) + " saved row" +
+                     (keyless == 1 ? "" : "s") + " without a key in " + file_.string());
     values_ = std::move(read);
     return {};
 }
@@ -200,8 +202,8 @@ bool PreferenceStore::SetAside(const std::string& why) {
     for (int n = 2; std::filesystem::exists(aside, ec) && n < 100; ++n) aside = base.string() + "-" + std::to_string(n);
     std::filesystem::rename(file_, aside, ec);
     if (ec) {
-        NotSaving("saved progress in " + file_.string() + " is unreadable (" + why + ") and could not be moved aside (" +
-                  ec.message() + ")");
+        NotSaving("saved progress in " + file_.string() + " is unreadable (" + why +
+                  ") and could not be moved aside (" + ec.message() + ")");
         return false;
     }
     // The log goes with the file it belongs to; a fresh file must not meet it.
@@ -248,9 +250,10 @@ bool PreferenceStore::WritePending() {
     if (erasePending_ && sqlite3_exec(db_, "DELETE FROM prefs;", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
     sqlite3_stmt* put = nullptr;
     sqlite3_stmt* drop = nullptr;
-    bool ok = sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO prefs (key, kind, ivalue, svalue) VALUES (?1, ?2, ?3, ?4);",
-                                 -1, &put, nullptr) == SQLITE_OK &&
-              sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?1;", -1, &drop, nullptr) == SQLITE_OK;
+    bool ok =
+        sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO prefs (key, kind, ivalue, svalue) VALUES (?1, ?2, ?3, ?4);", -1,
+                           &put, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?1;", -1, &drop, nullptr) == SQLITE_OK;
     for (auto key = pending_.begin(); ok && key != pending_.end(); ++key) {
         auto it = values_.find(*key);
         sqlite3_stmt* st = it == values_.end() ? drop : put;
@@ -285,7 +288,8 @@ int PreferenceStore::GetInt(const std::string& key, int def) const {
     auto it = values_.find(key);
     if (it == values_.end()) return def;
     if (const int* i = std::get_if<int>(&it->second)) return *i;
-    Log::Warning(std::string(kTag) + "saved value " + Shown(key) + " holds a text where a whole number belongs; using its default");
+    Log::Warning(std::string(kTag) + "saved value " + Shown(key) +
+                 " holds a text where a whole number belongs; using its default");
     return def;
 }
 
@@ -293,7 +297,8 @@ std::string PreferenceStore::GetString(const std::string& key, const std::string
     auto it = values_.find(key);
     if (it == values_.end()) return def;
     if (const std::string* s = std::get_if<std::string>(&it->second)) return *s;
-    Log::Warning(std::string(kTag) + "saved value " + Shown(key) + " holds a whole number where a text belongs; using its default");
+    Log::Warning(std::string(kTag) + "saved value " + Shown(key) +
+                 " holds a whole number where a text belongs; using its default");
     return def;
 }
 
@@ -337,4 +342,4 @@ void PreferenceStore::OpenShared(const std::filesystem::path& dir) {
 
 void PreferenceStore::CloseShared() { SharedStore().reset(); }
 
-}  // namespace engine
+}   // namespace engine

@@ -49,7 +49,7 @@ public:
     };
 
     const std::filesystem::path& file() const { return file_; }
-    bool persistent() const { return db_ != nullptr; }   // false when progress cannot be saved this run
+    bool persistent() const { return db_ != nullptr; }        // false when progress cannot be saved this run
     const std::string& problem() const { return problem_; }   // why not, when not
 
     // The store the game uses; opened by the application (or a test) in the data directory.
@@ -80,8 +80,8 @@ private:
     std::set<std::string> pending_;   // keys changed in memory and not yet committed
     bool erasePending_ = false;
     int groupDepth_ = 0;
-    bool writeFailing_ = false;       // the last commit failed: said once until one succeeds
+    bool writeFailing_ = false;   // the last commit failed: said once until one succeeds
     std::string problem_;
 };
 
-}  // namespace engine
+}   // namespace engine

@@ -14,19 +14,24 @@ std::uint64_t SplitMix(std::uint64_t& x) {
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
     return z ^ (z >> 31);
 }
-}  // namespace
+}   // namespace
 
 void Random::Seed(std::uint64_t seed) {
     const std::uint64_t a = SplitMix(seed), b = SplitMix(seed);
-    s[0] = std::uint32_t(a); s[1] = std::uint32_t(a >> 32);
-    s[2] = std::uint32_t(b); s[3] = std::uint32_t(b >> 32);
+    s[0] = std::uint32_t(a);
+    s[1] = std::uint32_t(a >> 32);
+    s[2] = std::uint32_t(b);
+    s[3] = std::uint32_t(b >> 32);
     if (!(s[0] | s[1] | s[2] | s[3])) s[0] = 1;
 }
 
 std::uint32_t Random::NextU32() {
     const std::uint32_t result = Rotl(s[1] * 5, 7) * 9;
     const std::uint32_t t = s[1] << 9;
-    s[2] ^= s[0]; s[3] ^= s[1]; s[1] ^= s[2]; s[0] ^= s[3];
+    s[2] ^= s[0];
+    s[3] ^= s[1];
+    s[1] ^= s[2];
+    s[0] ^= s[3];
     s[2] ^= t;
     s[3] = Rotl(s[3], 11);
     return result;
@@ -50,4 +55,4 @@ glm::vec3 Random::InsideUnitSphere() {
     }
 }
 
-}  // namespace engine
+}   // namespace engine

@@ -12,12 +12,13 @@ std::map<std::string, SpritePtr>& Sprites() {
     static std::map<std::string, SpritePtr> m;
     return m;
 }
-template <class M> std::vector<std::string> Keys(const M& m) {
+template <class M>
+std::vector<std::string> Keys(const M& m) {
     std::vector<std::string> out;
     for (auto& [k, v] : m) out.push_back(k);
     return out;
 }
-}  // namespace
+}   // namespace
 
 const std::vector<std::uint8_t>& Sprite::Pixels() const {
     if (!paint) return rgba;
@@ -48,4 +49,4 @@ void Resources::Clear() {
     Sprites().clear();
 }
 
-}  // namespace engine
+}   // namespace engine

@@ -42,4 +42,4 @@ public:
     static void Clear();
 };
 
-}  // namespace engine
+}   // namespace engine

@@ -75,4 +75,4 @@ void Until::await_suspend(Routine::Handle h) {
     p.suspendFrame = p.world->frameCount();
 }
 
-}  // namespace engine
+}   // namespace engine

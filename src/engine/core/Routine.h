@@ -33,7 +33,7 @@ public:
         std::uint64_t suspendFrame = 0;
         std::function<bool()> until;
         bool done = false;
-        bool* failed = nullptr;           // the root's failure flag
+        bool* failed = nullptr;   // the root's failure flag
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
@@ -54,7 +54,11 @@ public:
     Routine(const Routine&) = delete;
     ~Routine();
 
-    Handle release() { auto h = handle_; handle_ = {}; return h; }
+    Handle release() {
+        auto h = handle_;
+        handle_ = {};
+        return h;
+    }
     bool valid() const { return bool(handle_); }
 
     // Awaiting a routine runs it at once, inside the caller, until its first wait.
@@ -88,4 +92,4 @@ struct Until {
     void await_resume() const noexcept {}
 };
 
-}  // namespace engine
+}   // namespace engine

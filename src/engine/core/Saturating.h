@@ -10,4 +10,4 @@ constexpr int SaturatingAdd(int a, int b) {
     return sum;
 }
 
-}  // namespace engine
+}   // namespace engine

@@ -14,4 +14,4 @@ void SmallStableSort(std::vector<T>& items, Less less) {
         for (size_t j = i; j > 0 && less(items[j], items[j - 1]); --j) std::swap(items[j - 1], items[j]);
 }
 
-}  // namespace engine
+}   // namespace engine

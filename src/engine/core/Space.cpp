@@ -29,7 +29,7 @@ glm::vec3 QuatToEuler(const glm::quat& q) {
     if (std::abs(f.y) < 0.9999f) {
         y = std::atan2(f.x, f.z);
         z = std::atan2(r.y, u.y);
-    } else {  // looking straight up or down: fold roll into yaw
+    } else {   // looking straight up or down: fold roll into yaw
         y = std::atan2(-r.z, r.x);
         z = 0.f;
     }
@@ -46,4 +46,4 @@ float DeltaAngle(float from, float to) {
     return d > 180.f ? d - 360.f : d;
 }
 
-}  // namespace engine
+}   // namespace engine

@@ -16,4 +16,4 @@ TemplatePtr MakeTemplate(std::string name, std::function<void(Node&)> build) {
 
 Node* BuildChild(Node& parent, const Template& t) { return parent.AddChild(t.Create()); }
 
-}  // namespace engine
+}   // namespace engine

@@ -13,7 +13,7 @@ struct Template {
     std::string name;
     std::function<void(Node& root)> build;   // fills the fresh root: children, behaviours, values
 
-    std::unique_ptr<Node> Create() const;    // a detached tree; World::Instantiate attaches and wakes it
+    std::unique_ptr<Node> Create() const;   // a detached tree; World::Instantiate attaches and wakes it
 };
 
 using TemplatePtr = std::shared_ptr<const Template>;
@@ -21,4 +21,4 @@ using TemplatePtr = std::shared_ptr<const Template>;
 TemplatePtr MakeTemplate(std::string name, std::function<void(Node&)> build);
 Node* BuildChild(Node& parent, const Template& t);   // nested template inside another template's build
 
-}  // namespace engine
+}   // namespace engine

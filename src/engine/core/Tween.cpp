@@ -18,38 +18,47 @@ float Evaluate(Ease e, float t) {
     auto powIn = [](int k) { return [k](float x) { return std::pow(x, float(k)); }; };
     constexpr float back = 1.70158f;
     switch (e) {
-        case Ease::Linear: return t;
-        case Ease::InQuad: return t * t;
-        case Ease::OutQuad: return 1.f - (1.f - t) * (1.f - t);
-        case Ease::InOutQuad: return inOut(powIn(2));
-        case Ease::InCubic: return t * t * t;
-        case Ease::OutCubic: return 1.f - std::pow(1.f - t, 3.f);
-        case Ease::InOutCubic: return inOut(powIn(3));
-        case Ease::InQuart: return std::pow(t, 4.f);
-        case Ease::OutQuart: return 1.f - std::pow(1.f - t, 4.f);
-        case Ease::InOutQuart: return inOut(powIn(4));
-        case Ease::InQuint: return std::pow(t, 5.f);
-        case Ease::OutQuint: return 1.f - std::pow(1.f - t, 5.f);
-        case Ease::InOutQuint: return inOut(powIn(5));
-        case Ease::InSine: return 1.f - std::cos(t * pi / 2.f);
-        case Ease::OutSine: return std::sin(t * pi / 2.f);
-        case Ease::InOutSine: return -(std::cos(pi * t) - 1.f) / 2.f;
-        case Ease::InCirc: return 1.f - std::sqrt(1.f - t * t);
-        case Ease::OutCirc: return std::sqrt(1.f - (t - 1.f) * (t - 1.f));
-        case Ease::InOutCirc: return inOut([](float x) { return 1.f - std::sqrt(1.f - x * x); });
-        case Ease::InBack: return t * t * ((back + 1.f) * t - back);
-        case Ease::OutBack: { float u = t - 1.f; return 1.f + u * u * ((back + 1.f) * u + back); }
+    case Ease::Linear: return t;
+    case Ease::InQuad: return t * t;
+    case Ease::OutQuad: return 1.f - (1.f - t) * (1.f - t);
+    case Ease::InOutQuad: return inOut(powIn(2));
+    case Ease::InCubic: return t * t * t;
+    case Ease::OutCubic: return 1.f - std::pow(1.f - t, 3.f);
+    case Ease::InOutCubic: return inOut(powIn(3));
+    case Ease::InQuart: return std::pow(t, 4.f);
+    case Ease::OutQuart: return 1.f - std::pow(1.f - t, 4.f);
+    case Ease::InOutQuart: return inOut(powIn(4));
+    case Ease::InQuint: return std::pow(t, 5.f);
+    case Ease::OutQuint: return 1.f - std::pow(1.f - t, 5.f);
+    case Ease::InOutQuint: return inOut(powIn(5));
+    case Ease::InSine: return 1.f - std::cos(t * pi / 2.f);
+    case Ease::OutSine: return std::sin(t * pi / 2.f);
+    case Ease::InOutSine: return -(std::cos(pi * t) - 1.f) / 2.f;
+    case Ease::InCirc: return 1.f - std::sqrt(1.f - t * t);
+    case Ease::OutCirc: return std::sqrt(1.f - (t - 1.f) * (t - 1.f));
+    case Ease::InOutCirc: return inOut([](float x) { return 1.f - std::sqrt(1.f - x * x); });
+    case Ease::InBack: return t * t * ((back + 1.f) * t - back);
+    case Ease::OutBack: {
+        float u = t - 1.f;
+        return 1.f + u * u * ((back + 1.f) * u + back);
+    }
     }
     return t;
 }
 
 Tween::Tween(Node* target, float duration, std::function<void()> begin, std::function<void(float)> apply)
-    : target_(target), hasTarget_(target != nullptr), duration_(duration), begin_(std::move(begin)),
+    : target_(target),
+      hasTarget_(target != nullptr),
+      duration_(duration),
+      begin_(std::move(begin)),
       apply_(std::move(apply)) {}
 
 bool Tween::Advance(float dt) {
     if (killed_ || complete_) return true;
-    if (hasTarget_ && !target_) { killed_ = true; return true; }
+    if (hasTarget_ && !target_) {
+        killed_ = true;
+        return true;
+    }
     elapsed_ += dt;
     if (elapsed_ < delay_) return false;
     if (!started_) {
@@ -87,7 +96,10 @@ Sequence& Sequence::AppendCallback(std::function<void()> f) {
 
 bool Sequence::Advance(float dt) {
     if (killed_) return true;
-    if (hasTarget_ && !target_) { killed_ = true; return true; }
+    if (hasTarget_ && !target_) {
+        killed_ = true;
+        return true;
+    }
     float left = dt;
     while (!steps_.empty() && !killed_) {
         Step step = steps_.front();
@@ -157,35 +169,45 @@ TweenPtr MakeRotation(Node& n, float duration, bool world, glm::quat to) {
     n.world()->tweens().Add(t);
     return t;
 }
-}  // namespace
+}   // namespace
 
 TweenPtr Move(Node& n, const glm::vec3& to, float d) {
     Node* p = &n;
-    return Make<glm::vec3>(n, d, [p] { return p->position(); }, [p](glm::vec3 v) { p->SetPosition(v); }, to);
+    return Make<glm::vec3>(
+        n, d, [p] { return p->position(); }, [p](glm::vec3 v) { p->SetPosition(v); }, to);
 }
 TweenPtr LocalMove(Node& n, const glm::vec3& to, float d) {
     Node* p = &n;
-    return Make<glm::vec3>(n, d, [p] { return p->localPosition(); }, [p](glm::vec3 v) { p->SetLocalPosition(v); }, to);
+    return Make<glm::vec3>(
+        n, d, [p] { return p->localPosition(); }, [p](glm::vec3 v) { p->SetLocalPosition(v); }, to);
 }
 TweenPtr LocalMoveX(Node& n, float to, float d) {
     Node* p = &n;
     return Make<float>(
         n, d, [p] { return p->localPosition().x; },
-        [p](float x) { auto v = p->localPosition(); v.x = x; p->SetLocalPosition(v); }, to);
+        [p](float x) {
+            auto v = p->localPosition();
+            v.x = x;
+            p->SetLocalPosition(v);
+        },
+        to);
 }
 TweenPtr Rotate(Node& n, const glm::vec3& e, float d) { return MakeRotation(n, d, true, EulerToQuat(e)); }
 TweenPtr LocalRotate(Node& n, const glm::vec3& e, float d) { return MakeRotation(n, d, false, EulerToQuat(e)); }
 TweenPtr Scale(Node& n, const glm::vec3& to, float d) {
     Node* p = &n;
-    return Make<glm::vec3>(n, d, [p] { return p->localScale(); }, [p](glm::vec3 v) { p->SetLocalScale(v); }, to);
+    return Make<glm::vec3>(
+        n, d, [p] { return p->localScale(); }, [p](glm::vec3 v) { p->SetLocalScale(v); }, to);
 }
 TweenPtr Scale(Node& n, float to, float d) { return Scale(n, glm::vec3(to), d); }
 TweenPtr Float(Node& owner, float from, float to, float d, std::function<void(float)> set) {
-    return Make<float>(owner, d, [from] { return from; }, std::move(set), to);
+    return Make<float>(
+        owner, d, [from] { return from; }, std::move(set), to);
 }
 TweenPtr Color(Node& owner, const glm::vec4& from, const glm::vec4& to, float d,
                std::function<void(const glm::vec4&)> set) {
-    return Make<glm::vec4>(owner, d, [from] { return from; }, [set](glm::vec4 c) { set(c); }, to);
+    return Make<glm::vec4>(
+        owner, d, [from] { return from; }, [set](glm::vec4 c) { set(c); }, to);
 }
 TweenPtr Delay(Node& owner, float seconds) {
     auto t = std::make_shared<Tween>(&owner, seconds, nullptr, nullptr);
@@ -200,6 +222,6 @@ SequencePtr NewSequence(Node& owner) {
 void Kill(Node& n) {
     if (n.world()) n.world()->tweens().Kill(n);
 }
-}  // namespace tween
+}   // namespace tween
 
-}  // namespace engine
+}   // namespace engine

@@ -19,8 +19,27 @@ namespace engine {
 class Node;
 
 enum class Ease {
-    Linear, InQuad, OutQuad, InOutQuad, InCubic, OutCubic, InOutCubic, InQuart, OutQuart, InOutQuart,
-    InQuint, OutQuint, InOutQuint, InSine, OutSine, InOutSine, InCirc, OutCirc, InOutCirc, InBack, OutBack,
+    Linear,
+    InQuad,
+    OutQuad,
+    InOutQuad,
+    InCubic,
+    OutCubic,
+    InOutCubic,
+    InQuart,
+    OutQuart,
+    InOutQuart,
+    InQuint,
+    OutQuint,
+    InOutQuint,
+    InSine,
+    OutSine,
+    InOutSine,
+    InCirc,
+    OutCirc,
+    InOutCirc,
+    InBack,
+    OutBack,
 };
 inline constexpr Ease kDefaultEase = Ease::OutQuad;
 float Evaluate(Ease ease, float t);   // t in [0, 1]; 0 → 0 and 1 → 1 exactly
@@ -28,10 +47,19 @@ float Evaluate(Ease ease, float t);   // t in [0, 1]; 0 → 0 and 1 → 1 exactl
 class Tween {
 public:
     virtual ~Tween() = default;
-    Tween& SetDelay(float seconds) { delay_ = seconds; return *this; }
-    Tween& SetEase(Ease e) { ease_ = e; return *this; }
-    Tween& OnComplete(std::function<void()> f) { onComplete_ = std::move(f); return *this; }
-    void Kill() { killed_ = true; }                 // stops without the completion callback
+    Tween& SetDelay(float seconds) {
+        delay_ = seconds;
+        return *this;
+    }
+    Tween& SetEase(Ease e) {
+        ease_ = e;
+        return *this;
+    }
+    Tween& OnComplete(std::function<void()> f) {
+        onComplete_ = std::move(f);
+        return *this;
+    }
+    void Kill() { killed_ = true; }   // stops without the completion callback
     bool isAlive() const { return !killed_ && !complete_; }
     float duration() const { return duration_; }
     float delay() const { return delay_; }
@@ -39,8 +67,8 @@ public:
 
     // Builders use these; game code uses the functions below.
     Tween(Node* target, float duration, std::function<void()> begin, std::function<void(float)> apply);
-    virtual bool Advance(float dt);                  // true once finished (complete or killed)
-    float overflow() const { return overflow_; }     // time beyond the end, handed to the next sequence step
+    virtual bool Advance(float dt);                // true once finished (complete or killed)
+    float overflow() const { return overflow_; }   // time beyond the end, handed to the next sequence step
 
 protected:
     Tween() = default;
@@ -69,14 +97,20 @@ using TweenPtr = std::shared_ptr<Tween>;
 class Sequence : public Tween {
 public:
     explicit Sequence(Node* target);
-    Sequence& Append(const TweenPtr& t);              // t stops playing on its own
+    Sequence& Append(const TweenPtr& t);   // t stops playing on its own
     Sequence& AppendInterval(float seconds);
     Sequence& AppendCallback(std::function<void()> f);
-    Sequence& SetAutoKill(bool autoKill) { autoKill_ = autoKill; return *this; }
+    Sequence& SetAutoKill(bool autoKill) {
+        autoKill_ = autoKill;
+        return *this;
+    }
     bool Advance(float dt) override;
 
 private:
-    struct Step { TweenPtr tween; std::function<void()> callback; };
+    struct Step {
+        TweenPtr tween;
+        std::function<void()> callback;
+    };
     std::vector<Step> steps_;
     bool autoKill_ = true;
 };
@@ -87,7 +121,7 @@ class TweenManager {
 public:
     void Add(TweenPtr t);
     void Tick(float dt);
-    void Kill(Node& target);     // every tween whose target is the node; no callbacks
+    void Kill(Node& target);   // every tween whose target is the node; no callbacks
     void Clear();
     size_t count() const { return tweens_.size(); }
 
@@ -107,9 +141,9 @@ TweenPtr Scale(Node& n, float uniformTo, float duration);
 TweenPtr Float(Node& owner, float from, float to, float duration, std::function<void(float)> set);
 TweenPtr Color(Node& owner, const glm::vec4& from, const glm::vec4& to, float duration,
                std::function<void(const glm::vec4&)> set);
-TweenPtr Delay(Node& owner, float seconds);     // nothing but time; for OnComplete chains
+TweenPtr Delay(Node& owner, float seconds);   // nothing but time; for OnComplete chains
 SequencePtr NewSequence(Node& owner);
 void Kill(Node& n);
-}  // namespace tween
+}   // namespace tween
 
-}  // namespace engine
+}   // namespace engine

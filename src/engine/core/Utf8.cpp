@@ -21,14 +21,14 @@ size_t DecodeOne(std::string_view s, size_t i, std::uint32_t& cp, bool& ok) {
     } else if (b0 >= 0xE0 && b0 <= 0xEF) {
         extra = 2;
         cp = b0 & 0x0Fu;
-        if (b0 == 0xE0) lo = 0xA0;        // overlong below U+0800
-        if (b0 == 0xED) hi = 0x9F;        // U+D800..U+DFFF are surrogates
+        if (b0 == 0xE0) lo = 0xA0;   // overlong below U+0800
+        if (b0 == 0xED) hi = 0x9F;   // U+D800..U+DFFF are surrogates
     } else if (b0 >= 0xF0 && b0 <= 0xF4) {
         extra = 3;
         cp = b0 & 0x07u;
-        if (b0 == 0xF0) lo = 0x90;        // overlong below U+10000
-        if (b0 == 0xF4) hi = 0x8F;        // past U+10FFFF
-    } else {                              // continuation byte, C0/C1 overlong lead, F5..FF
+        if (b0 == 0xF0) lo = 0x90;   // overlong below U+10000
+        if (b0 == 0xF4) hi = 0x8F;   // past U+10FFFF
+    } else {                         // continuation byte, C0/C1 overlong lead, F5..FF
         cp = kReplacementCharacter;
         return 1;
     }
@@ -49,7 +49,7 @@ size_t DecodeOne(std::string_view s, size_t i, std::uint32_t& cp, bool& ok) {
     return used;
 }
 
-}  // namespace
+}   // namespace
 
 void DecodeUtf8(std::string_view s, std::vector<std::uint32_t>& out) {
     out.clear();
@@ -113,4 +113,4 @@ std::string TruncateUtf8(std::string_view text, size_t maxBytes) {
     return valid;
 }
 
-}  // namespace engine
+}   // namespace engine

@@ -28,4 +28,4 @@ std::string ToValidUtf8(std::string_view text);
 // At most maxBytes bytes of valid text, never cutting a character in half.
 std::string TruncateUtf8(std::string_view text, size_t maxBytes);
 
-}  // namespace engine
+}   // namespace engine

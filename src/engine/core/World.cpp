@@ -31,7 +31,9 @@ World::~World() {
 
 // --- the frame ------------------------------------------------------------------
 
-inline bool World::Live(const Behaviour& b) { return b.started_ && b.enabled_ && b.node_ && b.node_->activeInHierarchy(); }
+inline bool World::Live(const Behaviour& b) {
+    return b.started_ && b.enabled_ && b.node_ && b.node_->activeInHierarchy();
+}
 
 void World::Frame(float dt) {
     struct FrameScope {
@@ -129,7 +131,10 @@ void World::CompactBehaviours() {
     if (!holes_) return;
     size_t out = 0;
     for (Behaviour* b : behaviours_)
-        if (b) { b->slot_ = out; behaviours_[out++] = b; }
+        if (b) {
+            b->slot_ = out;
+            behaviours_[out++] = b;
+        }
     behaviours_.resize(out);
     holes_ = false;
 }
@@ -246,7 +251,8 @@ void World::DestroyImmediate(Node* node) {
         // Deleting a tree mid-frame can pull a node out from under a walk in
         // progress (a behaviour list, a routine, a hit test): refuse, and let
         // step 8 do it as an ordinary destroy.
-        Log::Error("[World] DestroyImmediate of " + node->name() + " inside a frame; destroyed at the frame's end instead");
+        Log::Error("[World] DestroyImmediate of " + node->name() +
+                   " inside a frame; destroyed at the frame's end instead");
         Destroy(node);
         return;
     }
@@ -265,7 +271,10 @@ void World::CarryOutDestroys() {
             if (Node* n = p.node.get()) {
                 DestroyTree(*n);
             } else if (Behaviour* b = p.behaviour.get()) {
-                if (b->enabledCalled_) { b->enabledCalled_ = false; b->OnDisable(); }
+                if (b->enabledCalled_) {
+                    b->enabledCalled_ = false;
+                    b->OnDisable();
+                }
                 StopAllRoutines(b);
                 if (b->awoken_) b->OnDestroy();
                 b->destroyed_ = true;
@@ -306,11 +315,9 @@ Node* World::Find(std::string_view path) const {
     const size_t slash = path.find('/');
     const std::string_view first = path.substr(0, slash);
     for (auto& r : roots_)
-        if (r->name() == first)
-            return slash == std::string_view::npos ? r.get() : r->Find(path.substr(slash + 1));
+        if (r->name() == first) return slash == std::string_view::npos ? r.get() : r->Find(path.substr(slash + 1));
     return nullptr;
 }
-
 
 // --- routines -------------------------------------------------------------------
 
@@ -376,10 +383,10 @@ void World::ResumeRoutines() {
         if (frame_ <= p->suspendFrame) continue;
         bool ready = false;
         switch (p->wait) {
-            case Routine::WaitKind::Seconds: ready = time_ >= p->deadline - 1e-9; break;
-            case Routine::WaitKind::Frame: ready = true; break;
-            case Routine::WaitKind::Until: ready = p->until(); break;
-            case Routine::WaitKind::None: ready = false; break;
+        case Routine::WaitKind::Seconds: ready = time_ >= p->deadline - 1e-9; break;
+        case Routine::WaitKind::Frame: ready = true; break;
+        case Routine::WaitKind::Until: ready = p->until(); break;
+        case Routine::WaitKind::None: ready = false; break;
         }
         if (!ready) continue;
         p->wait = Routine::WaitKind::None;
@@ -395,4 +402,4 @@ void World::ResumeRoutines() {
     std::erase_if(routines_, [](const std::unique_ptr<RoutineEntry>& e) { return !e->root; });
 }
 
-}  // namespace engine
+}   // namespace engine

@@ -57,7 +57,8 @@ inline std::size_t NextSystemSlot() {
     static std::atomic<std::size_t> next{0};
     return next++;
 }
-template <class T> std::size_t SystemSlot() {
+template <class T>
+std::size_t SystemSlot() {
     static const std::size_t slot = NextSystemSlot();
     return slot;
 }
@@ -79,14 +80,14 @@ public:
     Node* Instantiate(const Template& t, Node* parent = nullptr);
     Node* Instantiate(const Template& t, const glm::vec3& position, const glm::quat& rotation, Node* parent = nullptr);
     Node* Adopt(std::unique_ptr<Node> tree, Node* parent = nullptr);   // attaches a detached tree and wakes it
-    void Destroy(Node* node, float delaySeconds = 0.f);       // carried out in step 8 (or after the delay)
-    void Destroy(Behaviour* behaviour);                       // carried out in step 8
-    void DestroyImmediate(Node* node);                         // outside a frame only; inside one it logs an error and defers
+    void Destroy(Node* node, float delaySeconds = 0.f);                // carried out in step 8 (or after the delay)
+    void Destroy(Behaviour* behaviour);                                // carried out in step 8
+    void DestroyImmediate(Node* node);   // outside a frame only; inside one it logs an error and defers
     const std::vector<std::unique_ptr<Node>>& roots() const { return roots_; }
-    Node* Find(std::string_view path) const;                  // "root/child/…" from the top level
+    Node* Find(std::string_view path) const;   // "root/child/…" from the top level
 
     // --- time -----------------------------------------------------------------
-    double time() const { return time_; }                     // seconds since the world began
+    double time() const { return time_; }   // seconds since the world began
     float deltaTime() const { return inFixedStep_ ? kFixedDeltaTime : deltaTime_; }
     float fixedDeltaTime() const { return kFixedDeltaTime; }
     double fixedTime() const { return fixedTime_; }
@@ -98,7 +99,8 @@ public:
 
     // --- services -------------------------------------------------------------
     TweenManager& tweens() { return *tweens_; }
-    template <class T, class... Args> T* AddSystem(Args&&... args) {
+    template <class T, class... Args>
+    T* AddSystem(Args&&... args) {
         auto s = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = s.get();
         systems_.push_back(std::move(s));
@@ -109,7 +111,8 @@ public:
     // its own): the first find of each type is remembered in a slot of its
     // own, so later look-ups cast nothing. Systems are never removed before
     // the world goes, so a found system stays the answer.
-    template <class T> T* GetSystem() const {
+    template <class T>
+    T* GetSystem() const {
         const std::size_t slot = SystemSlot<T>();
         if (slot < systemCache_.size() && systemCache_[slot]) return static_cast<T*>(systemCache_[slot]);
         for (auto& s : systems_)
@@ -121,8 +124,10 @@ public:
         return nullptr;
     }
     void CallOnGUI();   // for the drawing system's immediate-mode pass
-    void BroadcastApplicationPause(bool paused);   // OnApplicationPause on every active behaviour; Application::SetPaused calls it
-    template <class F> void ForEachBehaviour(F&& f) const {
+    void BroadcastApplicationPause(
+        bool paused);   // OnApplicationPause on every active behaviour; Application::SetPaused calls it
+    template <class F>
+    void ForEachBehaviour(F&& f) const {
         for (size_t i = 0; i < behaviours_.size(); ++i)
             if (behaviours_[i]) f(*behaviours_[i]);
     }
@@ -138,12 +143,16 @@ private:
     friend class Node;
     friend class Behaviour;
     struct RoutineEntry;
-    struct PendingDestroy { Handle<Node> node; Handle<Behaviour> behaviour; double at; };
+    struct PendingDestroy {
+        Handle<Node> node;
+        Handle<Behaviour> behaviour;
+        double at;
+    };
 
     void Register(Behaviour* b);
     void Unregister(Behaviour* b);
     static bool Live(const Behaviour& b);   // started, enabled and active: the frame's test, inlined in World.cpp
-    void Wake(Node& n);            // Awake/OnEnable for a tree that just became active in this world
+    void Wake(Node& n);                     // Awake/OnEnable for a tree that just became active in this world
     void RunStarts();
     void ResumeRoutines();
     void CarryOutDestroys();
@@ -155,7 +164,7 @@ private:
     std::unique_ptr<Node> DetachRoot(Node* root);
 
     std::vector<std::unique_ptr<Node>> roots_;
-    std::vector<Behaviour*> behaviours_;       // registration order; nullptr holes compacted after the frame
+    std::vector<Behaviour*> behaviours_;   // registration order; nullptr holes compacted after the frame
     std::vector<Handle<Behaviour>> pendingStart_;
     std::vector<std::unique_ptr<RoutineEntry>> routines_;
     std::vector<PendingDestroy> pendingDestroy_;
@@ -169,10 +178,10 @@ private:
     float deltaTime_ = 0.f;
     std::uint64_t frame_ = 0;
     bool inFixedStep_ = false;
-    bool inFrame_ = false;       // inside Frame(): tree walks may be under way
+    bool inFrame_ = false;   // inside Frame(): tree walks may be under way
     bool holes_ = false;
     bool timeStopped_ = false;
     bool destroysDue_ = false;   // some node's destroy is due this frame (Node::destroyDueInHierarchy)
 };
 
-}  // namespace engine
+}   // namespace engine

@@ -47,4 +47,4 @@ void WorldRunner::RunRealtime(const std::function<bool()>& keepRunning, int targ
     }
 }
 
-}  // namespace engine
+}   // namespace engine

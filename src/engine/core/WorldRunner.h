@@ -13,8 +13,8 @@ public:
 
     explicit WorldRunner(World& world, float frameTime = kDefaultFrameTime) : world_(world), frameTime_(frameTime) {}
 
-    void RunFrames(int frames);                                    // fixed frame time
-    void RunSeconds(double seconds);                               // whole frames covering the time
+    void RunFrames(int frames);                                            // fixed frame time
+    void RunSeconds(double seconds);                                       // whole frames covering the time
     bool RunUntil(const std::function<bool()>& done, double maxSeconds);   // false on timeout
     // Real time at up to targetFps until keepRunning says stop; frames are
     // measured, so the game runs at wall-clock speed however long a frame takes.
@@ -35,4 +35,4 @@ private:
     float frameTime_;
 };
 
-}  // namespace engine
+}   // namespace engine

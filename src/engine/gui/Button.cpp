@@ -23,4 +23,4 @@ void Button::OnPointerClick(const PointerEventData&) {
     onClick.Invoke();
 }
 
-}  // namespace engine
+}   // namespace engine

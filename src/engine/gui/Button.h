@@ -23,7 +23,7 @@ public:
 
     bool IsInteractable() const;   // own flag and every canvas group above
     bool isPressed() const { return pressed_; }
-    glm::vec4 tint() const;        // what the drawing multiplies the graphic on this node by
+    glm::vec4 tint() const;   // what the drawing multiplies the graphic on this node by
 
     void OnPointerDown(const PointerEventData& e) override;
     void OnPointerUp(const PointerEventData& e) override;
@@ -34,4 +34,4 @@ private:
     bool pressed_ = false;
 };
 
-}  // namespace engine
+}   // namespace engine

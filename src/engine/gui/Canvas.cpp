@@ -60,7 +60,7 @@ void LayoutChildren(Node& n) {
     }
 }
 
-}  // namespace
+}   // namespace
 
 RectTransform& Rect(Node& node) {
     if (auto* rt = node.GetComponent<RectTransform>()) return *rt;
@@ -138,7 +138,8 @@ void Canvas::LayoutTree() {
     float s = scaleFactor();
     // Written only on change: a write moves the transform's version, which
     // drawing and physics treat as movement.
-    if (rt.anchorMin() != glm::vec2(0.5f) || rt.anchorMax() != glm::vec2(0.5f)) rt.SetAnchors(glm::vec2(0.5f), glm::vec2(0.5f));
+    if (rt.anchorMin() != glm::vec2(0.5f) || rt.anchorMax() != glm::vec2(0.5f))
+        rt.SetAnchors(glm::vec2(0.5f), glm::vec2(0.5f));
     if (rt.pivot() != glm::vec2(0.5f)) rt.SetPivot(glm::vec2(0.5f));
     glm::vec2 size{float(Screen::width()) / s, float(Screen::height()) / s};
     if (rt.sizeDelta() != size) rt.SetSizeDelta(size);
@@ -148,4 +149,4 @@ void Canvas::LayoutTree() {
     LayoutChildren(node());
 }
 
-}  // namespace engine
+}   // namespace engine

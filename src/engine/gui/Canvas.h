@@ -24,11 +24,11 @@ public:
 
     ~Canvas() override;
 
-    float scaleFactor() const;        // window pixels per canvas unit
+    float scaleFactor() const;   // window pixels per canvas unit
     bool isRootCanvas() const;
 
     void Awake() override;
-    void OnGUI() override;            // the first root canvas of the pass paints them all
+    void OnGUI() override;   // the first root canvas of the pass paints them all
 
     // Active root canvases of the world, back to front.
     static std::vector<Canvas*> RootCanvases(World& world);
@@ -43,6 +43,6 @@ private:
     const World* registeredIn_ = nullptr;   // the world whose list of canvases holds this one
 };
 
-RectTransform& Rect(Node& node);      // the node's rectangle, added when missing
+RectTransform& Rect(Node& node);   // the node's rectangle, added when missing
 
-}  // namespace engine
+}   // namespace engine

@@ -23,4 +23,4 @@ bool CanvasGroup::BlocksRaycastsAt(const Node& n) {
     return true;
 }
 
-}  // namespace engine
+}   // namespace engine

@@ -13,9 +13,9 @@ public:
     bool interactable = true;     // false: controls below ignore presses (they still block them)
     bool blocksRaycasts = true;   // false: elements below are never hit
 
-    static float AlphaOf(const Node& n);          // product of the enabled groups on n and its ancestors
+    static float AlphaOf(const Node& n);   // product of the enabled groups on n and its ancestors
     static bool InteractableAt(const Node& n);
     static bool BlocksRaycastsAt(const Node& n);
 };
 
-}  // namespace engine
+}   // namespace engine

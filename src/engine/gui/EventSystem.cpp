@@ -50,7 +50,7 @@ void CollectHits(Node& n, const glm::vec2& p, std::vector<Node*>& out) {
     for (auto& c : n.children()) CollectHits(*c, p, out);
 }
 
-}  // namespace
+}   // namespace
 
 EventSystem& EventSystem::Of(World& world) {
     Input::Of(world);
@@ -95,9 +95,9 @@ void EventSystem::DispatchInput(World& world) {
     for (const PointerEvent& e : input.pointerEvents()) {
         if (!enabled_) break;   // a handler may switch input off mid-frame
         switch (e.type) {
-            case PointerEvent::Down: PointerDown(world, e.id, e.position); break;
-            case PointerEvent::Move: PointerMove(world, e.id, e.position); break;
-            case PointerEvent::Up: PointerUp(world, e.id, e.position); break;
+        case PointerEvent::Down: PointerDown(world, e.id, e.position); break;
+        case PointerEvent::Move: PointerMove(world, e.id, e.position); break;
+        case PointerEvent::Up: PointerUp(world, e.id, e.position); break;
         }
     }
     if (--dispatching_ == 0) cancelled_.clear();
@@ -179,8 +179,7 @@ void EventSystem::PointerUp(World& world, int id, const glm::vec2& p) {
     Node* clickTarget = HandlerAbove<IPointerClickHandler>(s.current.get());
     if (s.data.eligibleForClick && s.press && clickTarget == s.press.get())
         Send<IPointerClickHandler>(clickTarget, [&](IPointerClickHandler& h) { h.OnPointerClick(s.data); });
-    if (s.data.dragging)
-        Send<IEndDragHandler>(s.drag.get(), [&](IEndDragHandler& h) { h.OnEndDrag(s.data); });
+    if (s.data.dragging) Send<IEndDragHandler>(s.drag.get(), [&](IEndDragHandler& h) { h.OnEndDrag(s.data); });
 }
 
 // Ends what is under way without clicks, so no handler is left mid-drag.
@@ -202,4 +201,4 @@ void EventSystemNode::OnDisable() {
     if (auto* s = world().GetSystem<EventSystem>()) s->SetEnabled(false);
 }
 
-}  // namespace engine
+}   // namespace engine

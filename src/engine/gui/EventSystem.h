@@ -25,7 +25,7 @@ class EventSystem : public WorldSystem {
 public:
     static EventSystem& Of(World& world);   // adds itself (and Input) on first use
 
-    float dragThreshold = 10.f;             // screen pixels a press moves before it becomes a drag
+    float dragThreshold = 10.f;   // screen pixels a press moves before it becomes a drag
 
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
@@ -34,7 +34,7 @@ public:
     void RaycastAll(World& world, const glm::vec2& screenPoint, std::vector<Node*>& out) const;   // top first
 
     Node* currentSelected() const { return selected_.get(); }
-    void SetSelected(Node* node);           // deselects the previous node first
+    void SetSelected(Node* node);   // deselects the previous node first
 
     void DispatchInput(World& world) override;
 
@@ -69,4 +69,4 @@ public:
     void OnDisable() override;
 };
 
-}  // namespace engine
+}   // namespace engine

@@ -33,7 +33,7 @@ Node* FindActive(Node& n, std::string_view name, std::string_view scopes) {
         if (Node* hit = FindActive(*c, name, scopes)) return hit;
     return nullptr;
 }
-}  // namespace
+}   // namespace
 
 Node* Finger::FindUINode(World& world, std::string_view path) {
     const size_t slash = path.rfind('/');
@@ -127,4 +127,4 @@ void Finger::PressKey(Key key) {
     Frame();
 }
 
-}  // namespace engine
+}   // namespace engine

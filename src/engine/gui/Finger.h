@@ -29,7 +29,7 @@ public:
     // The root canvas of every shown screen that holds such a node, in drawing order.
     static std::vector<Node*> ScreensWith(World& world, std::string_view nodeName);
 
-    bool Tap(std::string_view nodeName);               // false when no such element is shown
+    bool Tap(std::string_view nodeName);   // false when no such element is shown
     void Tap(const glm::vec2& screenPoint);
     void Down(const glm::vec2& screenPoint);
     void MoveTo(const glm::vec2& screenPoint);
@@ -38,9 +38,9 @@ public:
     bool Drag(std::string_view nodeName, const glm::vec2& offset, int steps = 5);
     void Drag(const glm::vec2& from, const glm::vec2& to, int steps = 5);
 
-    void Type(const std::string& utf8);                // committed text, one frame
-    void Compose(const std::string& utf8);             // an input method's composition, one frame
-    void PressKey(Key key);                            // down and up, one frame
+    void Type(const std::string& utf8);      // committed text, one frame
+    void Compose(const std::string& utf8);   // an input method's composition, one frame
+    void PressKey(Key key);                  // down and up, one frame
 
     glm::vec2 position() const { return position_; }
 
@@ -53,4 +53,4 @@ private:
     glm::vec2 position_{0.f};
 };
 
-}  // namespace engine
+}   // namespace engine

@@ -15,7 +15,7 @@ namespace engine {
 namespace {
 // Baked sizes in pixels; larger texts scale the largest step up.
 constexpr float kSteps[] = {16.f, 24.f, 36.f, 52.f, 72.f, 100.f};
-}  // namespace
+}   // namespace
 
 Font& Font::Default() {
     static Font font;
@@ -27,7 +27,7 @@ Font::Font() : Font(SearchPaths()) {}
 Font::Font(std::vector<std::filesystem::path> searchPaths) : atlas_(std::make_unique<ImFontAtlas>()) {
     steps_.assign(std::begin(kSteps), std::end(kSteps));
     for (char32_t c = 0x20; c < 0x7F; ++c) wanted_.insert(c);   // what a player may type on a Latin keyboard
-    wanted_.insert(U'\u2026');   // the ellipsis a fitted text ends in when cut
+    wanted_.insert(U'\u2026');                                  // the ellipsis a fitted text ends in when cut
     Load(searchPaths);
 }
 
@@ -139,4 +139,4 @@ glm::vec2 Font::Measure(const std::string& utf8, float pixelSize, float wrapWidt
 
 glm::ivec2 Font::atlasSize() const { return {atlas_->TexWidth, atlas_->TexHeight}; }
 
-}  // namespace engine
+}   // namespace engine

@@ -23,25 +23,25 @@ class Font {
 public:
     static constexpr const char* kPackage = "fonts-wqy-microhei";
 
-    static Font& Default();                      // loads on first use
+    static Font& Default();   // loads on first use
 
     bool loaded() const { return !fontData_.empty(); }
     const std::string& error() const { return error_; }   // why the font is missing, naming the package
     const std::filesystem::path& path() const { return path_; }
 
-    void Require(const std::string& utf8);       // makes sure its characters are baked by the next Build
-    bool Has(char32_t c) const;                  // baked in the current atlas
-    bool Build();                                // rebuilds when characters were added; true if rebuilt
+    void Require(const std::string& utf8);          // makes sure its characters are baked by the next Build
+    bool Has(char32_t c) const;                     // baked in the current atlas
+    bool Build();                                   // rebuilds when characters were added; true if rebuilt
     unsigned version() const { return version_; }   // changes on each rebuild (the GL side re-uploads)
 
     ImFontAtlas* atlas() const { return atlas_.get(); }
-    ImFont* FontFor(float pixelSize) const;      // the baked step to draw that size from (nullptr unloaded)
+    ImFont* FontFor(float pixelSize) const;   // the baked step to draw that size from (nullptr unloaded)
     glm::vec2 Measure(const std::string& utf8, float pixelSize, float wrapWidth = 0.f) const;
     glm::ivec2 atlasSize() const;
 
     static std::vector<std::filesystem::path> SearchPaths();   // engine::FontSearchPaths()
 
-    Font();                                      // looks in SearchPaths()
+    Font();   // looks in SearchPaths()
     explicit Font(std::vector<std::filesystem::path> searchPaths);
     ~Font();
 
@@ -60,4 +60,4 @@ private:
     unsigned version_ = 0;
 };
 
-}  // namespace engine
+}   // namespace engine

@@ -23,11 +23,12 @@ bool Graphic::IsHitBy(const glm::vec2& screenPoint, const Camera* eventCamera) c
         if (maskRect && !RectangleContainsScreenPoint(*maskRect, screenPoint, eventCamera)) return false;
         for (auto& b : n->behaviours()) {
             auto* filter = dynamic_cast<const HitTestFilter*>(b.get());
-            if (filter && b->isActiveAndEnabled() && !filter->IsRaycastLocationValid(screenPoint, eventCamera)) return false;
+            if (filter && b->isActiveAndEnabled() && !filter->IsRaycastLocationValid(screenPoint, eventCamera))
+                return false;
         }
         if (n->GetComponent<Canvas>() && n->GetComponent<Canvas>()->isRootCanvas()) break;
     }
     return true;
 }
 
-}  // namespace engine
+}   // namespace engine

@@ -15,9 +15,9 @@ public:
     glm::vec4 color{1.f};
     bool raycastTarget = true;
 
-    RectTransform& rectTransform() const;      // added on first use when the template gave none
+    RectTransform& rectTransform() const;   // added on first use when the template gave none
     float alpha() const { return color.a; }
-    void SetAlpha(float a) { color.a = a; }    // what opacity fades tween
+    void SetAlpha(float a) { color.a = a; }   // what opacity fades tween
     // Hit by a screen point: shown, a raycast target, inside the rectangle, not
     // refused by a group or by a hit-test filter on this node or above it.
     bool IsHitBy(const glm::vec2& screenPoint, const Camera* eventCamera) const;
@@ -25,4 +25,4 @@ public:
     void Awake() override;
 };
 
-}  // namespace engine
+}   // namespace engine

@@ -14,12 +14,12 @@ public:
 
     glm::vec2 cellSize{100.f, 100.f};
     glm::vec2 spacing{0.f, 0.f};
-    glm::vec4 padding{0.f};            // left, right, top, bottom
+    glm::vec4 padding{0.f};   // left, right, top, bottom
     Constraint constraint = Constraint::Flexible;
     int constraintCount = 2;
 
-    int ColumnCount() const;           // for the current children and rectangle
-    void Arrange();                    // the canvas's layout pass calls it before laying out the children
+    int ColumnCount() const;   // for the current children and rectangle
+    void Arrange();            // the canvas's layout pass calls it before laying out the children
 };
 
-}  // namespace engine
+}   // namespace engine

@@ -31,7 +31,8 @@ bool ImGuiBridge::IsOverWindow(const glm::vec2& p) const {
     if (!c) return false;
     float k = c->IO.DisplaySize.x > 0.f && Screen::width() > 0 ? c->IO.DisplaySize.x / float(Screen::width()) : 1.f;
     for (ImGuiWindow* w : c->Windows) {
-        if (!w->WasActive || w->Hidden || (w->Flags & (ImGuiWindowFlags_ChildWindow | ImGuiWindowFlags_NoInputs))) continue;
+        if (!w->WasActive || w->Hidden || (w->Flags & (ImGuiWindowFlags_ChildWindow | ImGuiWindowFlags_NoInputs)))
+            continue;
         if (w->Rect().Contains(ImVec2(p.x * k, p.y * k))) return true;
     }
     return false;
@@ -104,7 +105,7 @@ float PixelsToDisplay() {
     float display = ImGui::GetIO().DisplaySize.x;
     return display > 0.f && Screen::width() > 0 ? display / float(Screen::width()) : 1.f;
 }
-}  // namespace
+}   // namespace
 
 void ImGuiBridge::PaintCanvases(World& world) {
     if (paintedFrame_ == world.frameCount() || !ImGui::GetCurrentContext()) return;
@@ -131,4 +132,4 @@ void ImGuiBridge::RichLabel(const std::string& text, float defaultSize, const gl
     }
 }
 
-}  // namespace engine
+}   // namespace engine

@@ -30,7 +30,7 @@ public:
         std::function<void()> fontsChanged;        // the atlas was rebuilt: upload it again
     };
 
-    static ImGuiBridge& Of(World& world);          // adds itself on first use
+    static ImGuiBridge& Of(World& world);   // adds itself on first use
     ~ImGuiBridge() override;
 
     void SetBackend(Backend backend) { backend_ = std::move(backend); }
@@ -42,7 +42,7 @@ public:
 
     void BeginFrame(World& world) override;
     void Draw(World& world) override;
-    void PaintCanvases(World& world);              // once a frame, from inside the pass
+    void PaintCanvases(World& world);   // once a frame, from inside the pass
 
     // A label that understands the size and colour tags of rich text, and
     // makes sure its glyphs are baked.
@@ -59,4 +59,4 @@ private:
     std::uint64_t paintedFrame_ = ~std::uint64_t(0);
 };
 
-}  // namespace engine
+}   // namespace engine

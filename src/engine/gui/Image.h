@@ -8,10 +8,10 @@ namespace engine {
 
 class Image : public Graphic {
 public:
-    SpritePtr sprite;             // nullptr: a flat colour rectangle
-    bool preserveAspect = false;  // fit the sprite inside the rectangle, centred
+    SpritePtr sprite;              // nullptr: a flat colour rectangle
+    bool preserveAspect = false;   // fit the sprite inside the rectangle, centred
 
     void SetSprite(SpritePtr s) { sprite = std::move(s); }
 };
 
-}  // namespace engine
+}   // namespace engine

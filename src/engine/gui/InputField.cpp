@@ -9,8 +9,8 @@
 #include "engine/gui/EventSystem.h"
 #include "engine/gui/RectTransform.h"
 #include "engine/gui/Text.h"
-#include "engine/render/FontAtlas.h"
 #include "engine/input/Input.h"
+#include "engine/render/FontAtlas.h"
 
 namespace engine {
 
@@ -118,25 +118,25 @@ void InputField::ProcessEvents(const std::vector<KeyEvent>& keys, const std::vec
         if (!focused_ || !k.down) continue;
         int length = int(DecodeUtf8(text_).size());
         switch (k.key) {
-            case Key::Return: EndEdit(false); return;
-            case Key::Escape: EndEdit(true); return;
-            case Key::Left: caret_ = std::max(0, caret_ - 1); break;
-            case Key::Right: caret_ = std::min(length, caret_ + 1); break;
-            case Key::Home: caret_ = 0; break;
-            case Key::End: caret_ = length; break;
-            case Key::Backspace:
-            case Key::Delete: {
-                if (!composition_.empty()) break;   // the input method edits its own composition
-                auto cps = DecodeUtf8(text_);
-                int at = k.key == Key::Backspace ? caret_ - 1 : caret_;
-                if (at < 0 || at >= int(cps.size())) break;
-                cps.erase(cps.begin() + at);
-                caret_ = at;
-                text_ = EncodeUtf8(cps);
-                onValueChanged.Invoke(text_);
-                break;
-            }
-            default: break;
+        case Key::Return: EndEdit(false); return;
+        case Key::Escape: EndEdit(true); return;
+        case Key::Left: caret_ = std::max(0, caret_ - 1); break;
+        case Key::Right: caret_ = std::min(length, caret_ + 1); break;
+        case Key::Home: caret_ = 0; break;
+        case Key::End: caret_ = length; break;
+        case Key::Backspace:
+        case Key::Delete: {
+            if (!composition_.empty()) break;   // the input method edits its own composition
+            auto cps = DecodeUtf8(text_);
+            int at = k.key == Key::Backspace ? caret_ - 1 : caret_;
+            if (at < 0 || at >= int(cps.size())) break;
+            cps.erase(cps.begin() + at);
+            caret_ = at;
+            text_ = EncodeUtf8(cps);
+            onValueChanged.Invoke(text_);
+            break;
+        }
+        default: break;
         }
     }
     Refresh();
@@ -150,4 +150,4 @@ void InputField::Refresh() {
     if (Text* p = placeholder.get()) p->node().SetActive(text_.empty() && composition_.empty() && !focused_);
 }
 
-}  // namespace engine
+}   // namespace engine

@@ -21,22 +21,22 @@ struct TextEvent;
 
 class InputField : public Behaviour, public IPointerDownHandler, public ISelectHandler, public IDeselectHandler {
 public:
-    Handle<Text> textComponent;        // shows the text (and the composition)
-    Handle<Text> placeholder;          // shown while the text is empty and the field unfocused
-    int characterLimit = 0;            // in code points; 0: none
+    Handle<Text> textComponent;   // shows the text (and the composition)
+    Handle<Text> placeholder;     // shown while the text is empty and the field unfocused
+    int characterLimit = 0;       // in code points; 0: none
     bool interactable = true;
     UIEvent<const std::string&> onValueChanged;
     UIEvent<const std::string&> onEndEdit;
 
     const std::string& text() const { return text_; }
-    void SetText(std::string text);    // from code: no events; the caret moves to the end
+    void SetText(std::string text);   // from code: no events; the caret moves to the end
     bool isFocused() const { return focused_; }
     int caretPosition() const { return caret_; }   // in code points
     const std::string& composition() const { return composition_; }
     std::string DisplayText() const;   // the text with the composition at the caret
 
     void ActivateInputField();
-    void DeactivateInputField();       // ends the edit (raises onEndEdit) when focused
+    void DeactivateInputField();   // ends the edit (raises onEndEdit) when focused
 
     void ProcessEvents(const std::vector<KeyEvent>& keys, const std::vector<TextEvent>& texts);
     void OnPointerDown(const PointerEventData& e) override;
@@ -61,4 +61,4 @@ private:
 std::vector<char32_t> DecodeUtf8(const std::string& s);
 std::string EncodeUtf8(const std::vector<char32_t>& cps);
 
-}  // namespace engine
+}   // namespace engine

@@ -15,4 +15,4 @@ public:
     bool useGraphicAlpha = true;           // the outline fades with the text
 };
 
-}  // namespace engine
+}   // namespace engine

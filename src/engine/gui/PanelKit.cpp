@@ -59,8 +59,9 @@ Text* FitToWidth(Text* t, int minSize) {
     return t;
 }
 
-Button* Btn(Node& parent, const std::string& name, glm::vec2 anchor, glm::vec2 offset, glm::vec2 size, const char* sprite,
-            const std::string& caption, int fontSize, glm::vec4 captionColour, bool captionOutline) {
+Button* Btn(Node& parent, const std::string& name, glm::vec2 anchor, glm::vec2 offset, glm::vec2 size,
+            const char* sprite, const std::string& caption, int fontSize, glm::vec4 captionColour,
+            bool captionOutline) {
     Node* n = Place(parent, name, anchor, offset, size);
     Img(*n, sprite);
     if (!caption.empty()) Caption(*n, caption, fontSize, captionColour, captionOutline);
@@ -75,4 +76,4 @@ Node* CanvasRoot(Node& root, int sortingOrder) {
     return &root;
 }
 
-}  // namespace engine::kit
+}   // namespace engine::kit

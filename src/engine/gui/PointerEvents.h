@@ -12,14 +12,14 @@ class Camera;
 class Node;
 
 struct PointerEventData {
-    int pointerId = 0;                       // 0 the mouse, touches from 1
-    glm::vec2 position{0.f};                 // screen pixels, origin top-left (as Input and Camera)
-    glm::vec2 pressPosition{0.f};            // where the press began
-    glm::vec2 delta{0.f};                    // movement since the previous event of this pointer
-    Node* pointerCurrentRaycast = nullptr;   // the top-most element under the pointer now, or nullptr
-    Node* pointerPressRaycast = nullptr;     // the top-most element under the pointer at the press
-    Node* pointerPress = nullptr;            // the node that took the press
-    Node* pointerDrag = nullptr;             // the node that takes the drag
+    int pointerId = 0;                          // 0 the mouse, touches from 1
+    glm::vec2 position{0.f};                    // screen pixels, origin top-left (as Input and Camera)
+    glm::vec2 pressPosition{0.f};               // where the press began
+    glm::vec2 delta{0.f};                       // movement since the previous event of this pointer
+    Node* pointerCurrentRaycast = nullptr;      // the top-most element under the pointer now, or nullptr
+    Node* pointerPressRaycast = nullptr;        // the top-most element under the pointer at the press
+    Node* pointerPress = nullptr;               // the node that took the press
+    Node* pointerDrag = nullptr;                // the node that takes the drag
     const Camera* pressEventCamera = nullptr;   // camera of the press's canvas; nullptr for overlay canvases
     bool dragging = false;
     bool eligibleForClick = false;
@@ -76,4 +76,4 @@ public:
     virtual bool IsRaycastLocationValid(const glm::vec2& screenPoint, const Camera* eventCamera) const = 0;
 };
 
-}  // namespace engine
+}   // namespace engine

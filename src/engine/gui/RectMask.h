@@ -7,4 +7,4 @@ namespace engine {
 
 class RectMask : public Behaviour {};
 
-}  // namespace engine
+}   // namespace engine

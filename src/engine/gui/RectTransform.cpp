@@ -4,13 +4,15 @@
 #include <cmath>
 
 #include "engine/core/Node.h"
-#include "engine/render/Camera.h"
 #include "engine/input/Screen.h"
+#include "engine/render/Camera.h"
 
 namespace engine {
 
 namespace {
-const RectTransform* ParentRect(const Node& n) { return n.parent() ? n.parent()->GetComponent<RectTransform>() : nullptr; }
+const RectTransform* ParentRect(const Node& n) {
+    return n.parent() ? n.parent()->GetComponent<RectTransform>() : nullptr;
+}
 
 // Overlay canvases sit at z = 0 and may hold models in front of them, so the
 // ray starts far before the screen.
@@ -19,7 +21,7 @@ Ray ScreenPointToUIRay(const glm::vec2& screenPoint, const Camera* camera) {
     glm::vec2 ui = ScreenToUISpace(screenPoint);
     return Ray{{ui.x, ui.y, -1e5f}, {0.f, 0.f, 1.f}};
 }
-}  // namespace
+}   // namespace
 
 glm::vec2 RectTransform::size() const {
     const RectTransform* parent = ParentRect(node());
@@ -71,7 +73,6 @@ void RectTransform::SetAnchoredPosition3D(const glm::vec3& p) {
     node().SetLocalPosition({local.x, local.y, p.z});
 }
 
-
 void RectTransform::SetAnchors(const glm::vec2& min, const glm::vec2& max) {
     glm::vec2 keep = anchoredPosition();
     anchorMin_ = min;
@@ -108,7 +109,8 @@ void RectTransform::RefreshLayout() {
 std::array<glm::vec3, 4> RectTransform::GetWorldCorners() const {
     UIRect r = rect();
     return {node().TransformPoint({r.x, r.y, 0.f}), node().TransformPoint({r.x, r.y + r.height, 0.f}),
-            node().TransformPoint({r.x + r.width, r.y + r.height, 0.f}), node().TransformPoint({r.x + r.width, r.y, 0.f})};
+            node().TransformPoint({r.x + r.width, r.y + r.height, 0.f}),
+            node().TransformPoint({r.x + r.width, r.y, 0.f})};
 }
 
 UIRect RectTransform::WorldRect() const {
@@ -130,7 +132,7 @@ bool ScreenPointToWorldPointInRectangle(const RectTransform& rect, const glm::ve
     float denom = glm::dot(ray.direction, normal);
     if (std::abs(denom) < 1e-6f) return false;   // the ray runs along the plane
     float t = glm::dot(n.position() - ray.origin, normal) / denom;
-    if (t < 0.f) return false;                    // the plane is behind the viewer
+    if (t < 0.f) return false;   // the plane is behind the viewer
     worldPoint = ray.origin + ray.direction * t;
     return true;
 }
@@ -155,4 +157,4 @@ bool RectangleContainsScreenPoint(const RectTransform& rect, const glm::vec2& sc
 glm::vec2 ScreenToUISpace(const glm::vec2& p) { return {p.x, float(Screen::height()) - p.y}; }
 glm::vec2 UISpaceToScreen(const glm::vec2& p) { return {p.x, float(Screen::height()) - p.y}; }
 
-}  // namespace engine
+}   // namespace engine

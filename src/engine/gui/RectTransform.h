@@ -34,26 +34,26 @@ public:
     glm::vec2 anchorMax() const { return anchorMax_; }
     glm::vec2 pivot() const { return pivot_; }
     glm::vec2 sizeDelta() const { return sizeDelta_; }
-    glm::vec2 anchoredPosition() const;              // pivot relative to the anchor reference point
-    glm::vec3 anchoredPosition3D() const;            // with the local z
+    glm::vec2 anchoredPosition() const;                            // pivot relative to the anchor reference point
+    glm::vec3 anchoredPosition3D() const;                          // with the local z
     void SetAnchors(const glm::vec2& min, const glm::vec2& max);   // keeps the anchored position
     void SetPivot(const glm::vec2& p);
     void SetSizeDelta(const glm::vec2& s);
     void SetAnchoredPosition(const glm::vec2& p);
     void SetAnchoredPosition3D(const glm::vec3& p);
-    void SetStretch();                               // fill the parent: anchors 0..1, no offsets
+    void SetStretch();   // fill the parent: anchors 0..1, no offsets
 
-    UIRect rect() const;                             // in the node's local space, pivot at the origin
-    glm::vec2 size() const;                          // sizeDelta plus the anchored share of the parent
+    UIRect rect() const;                                // in the node's local space, pivot at the origin
+    glm::vec2 size() const;                             // sizeDelta plus the anchored share of the parent
     std::array<glm::vec3, 4> GetWorldCorners() const;   // bottom-left, top-left, top-right, bottom-right
-    UIRect WorldRect() const;                        // axis-aligned bounds of the corners in UI space
+    UIRect WorldRect() const;                           // axis-aligned bounds of the corners in UI space
 
     // Re-applies the anchor reference after the parent's size changed (the
     // canvas's layout pass calls this parent-first).
     void RefreshLayout();
 
 private:
-    glm::vec2 AnchorReference() const;               // in the parent's local space
+    glm::vec2 AnchorReference() const;   // in the parent's local space
     void EnsureReference() const;
 
     glm::vec2 anchorMin_{0.5f}, anchorMax_{0.5f}, pivot_{0.5f}, sizeDelta_{100.f, 100.f};
@@ -72,4 +72,4 @@ bool RectangleContainsScreenPoint(const RectTransform& rect, const glm::vec2& sc
 glm::vec2 ScreenToUISpace(const glm::vec2& screenPoint);   // flips y against the screen height
 glm::vec2 UISpaceToScreen(const glm::vec2& uiPoint);
 
-}  // namespace engine
+}   // namespace engine

@@ -15,11 +15,11 @@ float Correction(float viewLo, float viewHi, float lo, float hi, bool fromTop) {
         if (lo > viewLo) return viewLo - lo;
         return 0.f;
     }
-    if (hi - lo <= viewHi - viewLo || lo > viewLo) return viewLo - lo;       // short content sits at the left
+    if (hi - lo <= viewHi - viewLo || lo > viewLo) return viewLo - lo;   // short content sits at the left
     if (hi < viewHi) return viewHi - hi;
     return 0.f;
 }
-}  // namespace
+}   // namespace
 
 void ScrollRect::OnDrag(const PointerEventData& e) {
     RectTransform* c = content.get();
@@ -42,4 +42,4 @@ void ScrollRect::ClampContent() {
     if (fix != glm::vec2(0.f)) c->SetAnchoredPosition(c->anchoredPosition() + fix / scale);
 }
 
-}  // namespace engine
+}   // namespace engine

@@ -15,10 +15,10 @@ public:
     bool vertical = true;
     bool horizontal = false;
 
-    void ClampContent();             // pulls the content back inside the rules above
+    void ClampContent();   // pulls the content back inside the rules above
     void OnBeginDrag(const PointerEventData&) override {}
     void OnDrag(const PointerEventData& e) override;
     void OnEndDrag(const PointerEventData&) override {}
 };
 
-}  // namespace engine
+}   // namespace engine

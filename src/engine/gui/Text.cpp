@@ -10,7 +10,11 @@ namespace engine {
 
 namespace {
 
-struct Style { float size; glm::vec4 color; bool bold; };
+struct Style {
+    float size;
+    glm::vec4 color;
+    bool bold;
+};
 
 bool ParseHexColor(std::string_view s, glm::vec4& out) {
     if (s.empty() || s[0] != '#' || (s.size() != 7 && s.size() != 9)) return false;
@@ -53,7 +57,7 @@ size_t ReadTag(const std::string& text, size_t pos, std::vector<Style>& stack) {
     return end + 1;
 }
 
-}  // namespace
+}   // namespace
 
 std::vector<TextRun> Text::ParseRichText(const std::string& text, float fontSize, const glm::vec4& color) {
     std::vector<TextRun> runs;
@@ -85,8 +89,9 @@ Text::Text() { raycastTarget = false; }
 Text::~Text() = default;
 
 std::vector<TextRun> Text::Runs() const {
-    if (!richText) return text.empty() ? std::vector<TextRun>{} : std::vector<TextRun>{{text, float(fontSize), color, false}};
+    if (!richText)
+        return text.empty() ? std::vector<TextRun>{} : std::vector<TextRun>{{text, float(fontSize), color, false}};
     return ParseRichText(text, float(fontSize), color);
 }
 
-}  // namespace engine
+}   // namespace engine

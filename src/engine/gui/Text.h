@@ -35,12 +35,12 @@ public:
     int fontSize = 14;
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool richText = true;
-    bool wrap = true;              // break lines at the rectangle's width
+    bool wrap = true;   // break lines at the rectangle's width
     float lineSpacing = 1.f;
-    bool bestFit = false;          // shrink to the rectangle's width instead of wrapping or running over
-    int minFontSize = 10;          // the smallest size bestFit goes down to
+    bool bestFit = false;   // shrink to the rectangle's width instead of wrapping or running over
+    int minFontSize = 10;   // the smallest size bestFit goes down to
 
-    Text();                        // labels let presses through to their control
+    Text();   // labels let presses through to their control
     ~Text() override;
 
     void SetText(std::string t) { text = std::move(t); }
@@ -60,4 +60,4 @@ private:
     mutable std::unique_ptr<TextLayoutCache> layout_;
 };
 
-}  // namespace engine
+}   // namespace engine

@@ -77,7 +77,7 @@ void Ellipsize(const Font& font, TextLine& line, float width) {
     line.width += last.width;
 }
 
-}  // namespace
+}   // namespace
 
 std::vector<TextLine> LayoutText(const Font& font, const std::vector<TextRun>& runs, float pixelScale, float maxWidth,
                                  float lineSpacing) {
@@ -151,11 +151,12 @@ std::vector<TextLine> FitText(const Font& font, const std::vector<TextRun>& runs
 const std::vector<TextLine>& TextLayoutCache::Get(const Text& t, const Font& font, float pixelScale, float width) {
     // A text that neither wraps nor fits does not care how wide its rectangle is.
     const float used = t.wrap || t.bestFit ? width : 0.f;
-    const Look look{t.fontSize, t.color, t.richText, t.wrap, t.bestFit, t.minFontSize,
-                    t.lineSpacing, pixelScale, used, &font, font.version()};
+    const Look look{t.fontSize,    t.color,    t.richText, t.wrap, t.bestFit,     t.minFontSize,
+                    t.lineSpacing, pixelScale, used,       &font,  font.version()};
     if (valid_ && look == look_ && text_ == t.text) return lines_;
-    lines_ = t.bestFit ? FitText(font, t.Runs(), pixelScale, used, float(t.fontSize), float(t.minFontSize), t.lineSpacing)
-                       : LayoutText(font, t.Runs(), pixelScale, used, t.lineSpacing);
+    lines_ = t.bestFit
+                 ? FitText(font, t.Runs(), pixelScale, used, float(t.fontSize), float(t.minFontSize), t.lineSpacing)
+                 : LayoutText(font, t.Runs(), pixelScale, used, t.lineSpacing);
     valid_ = true;
     text_ = t.text;
     look_ = look;
@@ -167,4 +168,4 @@ const std::vector<TextLine>& Text::Lines(const Font& font, float pixelScale, flo
     return layout_->Get(*this, font, pixelScale, width);
 }
 
-}  // namespace engine
+}   // namespace engine

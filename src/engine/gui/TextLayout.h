@@ -62,4 +62,4 @@ private:
     std::vector<TextLine> lines_;
 };
 
-}  // namespace engine
+}   // namespace engine

@@ -23,4 +23,4 @@ private:
     std::vector<Listener> listeners_;
 };
 
-}  // namespace engine
+}   // namespace engine

@@ -3,9 +3,9 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Node.h"
+#include "engine/input/Screen.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderScene.h"
-#include "engine/input/Screen.h"
 
 namespace engine {
 
@@ -22,4 +22,4 @@ void UIModelView::LateUpdate() {
     std::erase_if(meshes_, [](MeshRenderer* m) { return !m->isActiveAndEnabled(); });
 }
 
-}  // namespace engine
+}   // namespace engine

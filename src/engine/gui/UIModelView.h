@@ -21,9 +21,9 @@ public:
     float ambient = 0.45f;
 
     const std::vector<MeshRenderer*>& meshes() const { return meshes_; }   // this frame's, after LateUpdate
-    static glm::mat4 Projection();                  // canvas world space → clip space for the current screen
+    static glm::mat4 Projection();   // canvas world space → clip space for the current screen
 
-    void LateUpdate() override;                     // after every update and tween of the frame
+    void LateUpdate() override;   // after every update and tween of the frame
     void OnDisable() override { meshes_.clear(); }
 
     // The GL back end draws the models; headless nothing is drawn.
@@ -37,4 +37,4 @@ private:
     static inline DrawHook drawHook_ = nullptr;
 };
 
-}  // namespace engine
+}   // namespace engine

@@ -29,7 +29,9 @@ namespace {
 // high-density screens, whose immediate-mode frame counts in points).
 float displayScale = 1.f;
 
-ImVec2 Px(float x, float y) { return {x * displayScale, y * displayScale}; }   // drawing pixels (y down) to the frame's units
+ImVec2 Px(float x, float y) {
+    return {x * displayScale, y * displayScale};
+}   // drawing pixels (y down) to the frame's units
 ImVec2 ToDrawList(const glm::vec3& ui) { return Px(ui.x, float(Screen::height()) - ui.y); }
 glm::vec2 PixelTopLeft(const glm::vec3& ui) { return {ui.x, float(Screen::height()) - ui.y}; }
 
@@ -65,11 +67,12 @@ void PaintImage(const Image& img, ImDrawList& list, const TextureResolver& textu
     ImU32 col = Pack(c);
     void* tex = img.sprite && textures ? textures(*img.sprite) : nullptr;
     if (!tex) {
-        list.AddQuadFilled(ToDrawList(corners[1]), ToDrawList(corners[2]), ToDrawList(corners[3]), ToDrawList(corners[0]), col);
+        list.AddQuadFilled(ToDrawList(corners[1]), ToDrawList(corners[2]), ToDrawList(corners[3]),
+                           ToDrawList(corners[0]), col);
         return;
     }
-    list.AddImageQuad(tex, ToDrawList(corners[1]), ToDrawList(corners[2]), ToDrawList(corners[3]), ToDrawList(corners[0]),
-                      {0, 0}, {1, 0}, {1, 1}, {0, 1}, col);
+    list.AddImageQuad(tex, ToDrawList(corners[1]), ToDrawList(corners[2]), ToDrawList(corners[3]),
+                      ToDrawList(corners[0]), {0, 0}, {1, 0}, {1, 1}, {0, 1}, col);
 }
 
 void PaintText(const Text& text, ImDrawList& list) {
@@ -112,7 +115,8 @@ void PaintText(const Text& text, ImDrawList& list) {
                     list.AddText(f, size, Px(pos.x + s.x * d.x, pos.y + s.y * d.y), Pack(oc), b, e);
             }
             list.AddText(f, size, Px(pos.x, pos.y), Pack(c), b, e);
-            if (piece.bold) list.AddText(f, size, Px(pos.x + std::max(1.f, piece.pixelSize / 24.f), pos.y), Pack(c), b, e);
+            if (piece.bold)
+                list.AddText(f, size, Px(pos.x + std::max(1.f, piece.pixelSize / 24.f), pos.y), Pack(c), b, e);
             list.PopTextureID();
             x += piece.width;
         }
@@ -122,7 +126,8 @@ void PaintText(const Text& text, ImDrawList& list) {
 
 void DrawModels(const ImDrawList*, const ImDrawCmd* cmd) {
     const ImVec4& c = cmd->ClipRect;
-    if (auto hook = UIModelView::drawHook()) hook(*static_cast<const UIModelView*>(cmd->UserCallbackData), {c.x, c.y, c.z, c.w});
+    if (auto hook = UIModelView::drawHook())
+        hook(*static_cast<const UIModelView*>(cmd->UserCallbackData), {c.x, c.y, c.z, c.w});
 }
 
 // The caret blinks at the insertion point of a focused field; a composition
@@ -135,7 +140,9 @@ void PaintCaret(const InputField& field, ImDrawList& list, double time) {
     std::vector<char32_t> shown = DecodeUtf8(field.DisplayText());
     size_t caret = std::min(shown.size(), size_t(field.caretPosition()));
     size_t composed = DecodeUtf8(field.composition()).size();
-    auto widthOf = [&](size_t n) { return font.Measure(EncodeUtf8({shown.begin(), shown.begin() + std::min(n, shown.size())}), px).x; };
+    auto widthOf = [&](size_t n) {
+        return font.Measure(EncodeUtf8({shown.begin(), shown.begin() + std::min(n, shown.size())}), px).x;
+    };
     float full = widthOf(shown.size()), before = widthOf(caret), after = widthOf(caret + composed);
     UIRect r = t->rectTransform().rect();
     glm::vec3 bl = t->node().TransformPoint({r.x, r.y, 0.f});
@@ -156,8 +163,10 @@ void PaintTree(Node& n, ImDrawList& list, const TextureResolver& textures) {
         if (!b->enabled()) continue;
         if (auto* img = dynamic_cast<Image*>(b.get())) PaintImage(*img, list, textures);
         else if (auto* txt = dynamic_cast<Text*>(b.get())) PaintText(*txt, list);
-        else if (auto* field = dynamic_cast<InputField*>(b.get()); field && n.world()) PaintCaret(*field, list, n.world()->time());
-        else if (auto* mv = dynamic_cast<UIModelView*>(b.get()); mv && UIModelView::drawHook() && !mv->meshes().empty()) {
+        else if (auto* field = dynamic_cast<InputField*>(b.get()); field && n.world())
+            PaintCaret(*field, list, n.world()->time());
+        else if (auto* mv = dynamic_cast<UIModelView*>(b.get());
+                 mv && UIModelView::drawHook() && !mv->meshes().empty()) {
             // The models go between what was painted before and after them.
             list.AddCallback(DrawModels, mv);
             list.AddCallback(ImDrawCallback_ResetRenderState, nullptr);
@@ -182,7 +191,7 @@ void RequireTree(Node& n, Font& font) {
     for (auto& c : n.children()) RequireTree(*c, font);
 }
 
-}  // namespace
+}   // namespace
 
 void UIPainter::RequireTexts(World& world, Font& font) {
     static thread_local std::vector<Canvas*> canvases;
@@ -198,4 +207,4 @@ void UIPainter::Paint(World& world, ImDrawList& list, const TextureResolver& tex
     for (Canvas* c : canvases) PaintTree(c->node(), list, textures);
 }
 
-}  // namespace engine
+}   // namespace engine

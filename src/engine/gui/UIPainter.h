@@ -27,4 +27,4 @@ public:
     static void Paint(World& world, ImDrawList& list, const TextureResolver& textures, float displayScale = 1.f);
 };
 
-}  // namespace engine
+}   // namespace engine

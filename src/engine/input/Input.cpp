@@ -78,4 +78,4 @@ void Input::ReleaseAll() {
     composition_.clear();
 }
 
-}  // namespace engine
+}   // namespace engine

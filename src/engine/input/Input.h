@@ -18,12 +18,13 @@
 namespace engine {
 
 struct PointerEvent {
-    int id = 0;                       // 0: the mouse; touches from 1
+    int id = 0;   // 0: the mouse; touches from 1
     enum Type { Down, Move, Up } type = Down;
-    glm::vec2 position{0.f};          // screen pixels, origin top-left
+    glm::vec2 position{0.f};   // screen pixels, origin top-left
 };
 
 // Key codes independent of SDL; the window maps its own codes onto these.
+// clang-format off
 enum class Key : std::uint16_t {
     Unknown = 0,
     A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
@@ -35,11 +36,12 @@ enum class Key : std::uint16_t {
     AppBack,                          // the phone's back button
     Count
 };
+// clang-format on
 
 struct KeyEvent {
     Key key = Key::Unknown;
-    bool down = true;                 // false: released
-    bool repeat = false;              // held key auto-repeat
+    bool down = true;      // false: released
+    bool repeat = false;   // held key auto-repeat
 };
 
 // Text from the keyboard or an input method. A composition is the text still
@@ -47,9 +49,9 @@ struct KeyEvent {
 // is final text to insert, and ends any composition.
 struct TextEvent {
     enum Type { Commit, Composition } type = Commit;
-    std::string text;                 // UTF-8
-    int cursor = 0;                   // composition only: cursor in code points
-    int selectionLength = 0;          // composition only
+    std::string text;          // UTF-8
+    int cursor = 0;            // composition only: cursor in code points
+    int selectionLength = 0;   // composition only
 };
 
 class Input : public WorldSystem {
@@ -60,9 +62,9 @@ public:
     void PushPointer(const PointerEvent& e);
     void PushPointer(int id, PointerEvent::Type type, glm::vec2 position) { PushPointer({id, type, position}); }
     void PushKey(Key key, bool down, bool repeat = false);
-    void PushText(const std::string& utf8);                                      // committed text
+    void PushText(const std::string& utf8);   // committed text
     void PushComposition(const std::string& utf8, int cursor = 0, int selectionLength = 0);
-    void SetAcceleration(const glm::vec3& g) { acceleration_ = g; }              // in g units; zero without a sensor
+    void SetAcceleration(const glm::vec3& g) { acceleration_ = g; }   // in g units; zero without a sensor
 
     // --- this frame's events (valid from BeginFrame until the next one) ---------
     const std::vector<PointerEvent>& pointerEvents() const { return framePointers_; }
@@ -70,14 +72,16 @@ public:
     const std::vector<TextEvent>& textEvents() const { return frameTexts_; }
 
     // --- state ---------------------------------------------------------------------
-    bool GetKey(Key k) const { return held_[Index(k)]; }              // held now
-    bool GetKeyDown(Key k) const { return pressed_[Index(k)]; }       // went down this frame
-    bool GetKeyUp(Key k) const { return released_[Index(k)]; }        // went up this frame
-    int pointerCount() const { return int(pointers_.size()); }        // pointers pressed now
-    const PointerEvent& pointer(int i) const { return pointers_[size_t(i)]; }   // last Down/Move of each, by press order
+    bool GetKey(Key k) const { return held_[Index(k)]; }          // held now
+    bool GetKeyDown(Key k) const { return pressed_[Index(k)]; }   // went down this frame
+    bool GetKeyUp(Key k) const { return released_[Index(k)]; }    // went up this frame
+    int pointerCount() const { return int(pointers_.size()); }    // pointers pressed now
+    const PointerEvent& pointer(int i) const {
+        return pointers_[size_t(i)];
+    }   // last Down/Move of each, by press order
     bool IsPointerDown(int id) const;
-    glm::vec2 mousePosition() const { return mousePosition_; }       // last known position of pointer 0
-    const std::string& composition() const { return composition_; }  // text being composed, empty when none
+    glm::vec2 mousePosition() const { return mousePosition_; }        // last known position of pointer 0
+    const std::string& composition() const { return composition_; }   // text being composed, empty when none
     glm::vec3 acceleration() const { return acceleration_; }
 
     // Text input is only asked of the platform while a field wants it (the
@@ -89,7 +93,7 @@ public:
     void SetTextInputRect(const ScreenRect& r) { textInputRect_ = r; }
     const ScreenRect& textInputRect() const { return textInputRect_; }
 
-    void ReleaseAll();                // focus lost: drops queued events; held pointers and keys go up next frame
+    void ReleaseAll();   // focus lost: drops queued events; held pointers and keys go up next frame
 
     void BeginFrame(World&) override;
 
@@ -109,4 +113,4 @@ private:
     ScreenRect textInputRect_;
 };
 
-}  // namespace engine
+}   // namespace engine

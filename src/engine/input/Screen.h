@@ -31,12 +31,15 @@ public:
 
     static int width() { return width_; }
     static int height() { return height_; }
-    static float dpiScale() { return dpiScale_; }                 // drawable pixels per window point
+    static float dpiScale() { return dpiScale_; }   // drawable pixels per window point
     static ScreenRect rect() { return {0.f, 0.f, float(width_), float(height_)}; }
     static float aspect() { return rect().aspect(); }
-    static void SetSize(int w, int h) { SetWindowSize(w, h, false); }    // a game area filling the window
+    static void SetSize(int w, int h) { SetWindowSize(w, h, false); }   // a game area filling the window
     static void SetDpiScale(float s) { dpiScale_ = s > 0.f ? s : 1.f; }
-    static void ResetToHeadless() { SetSize(kHeadlessWidth, kHeadlessHeight); dpiScale_ = 1.f; }
+    static void ResetToHeadless() {
+        SetSize(kHeadlessWidth, kHeadlessHeight);
+        dpiScale_ = 1.f;
+    }
 
     // The whole window's drawable size; with fitPortrait a wider window gets a
     // centred portrait viewport of the reference shape (taller ones are used whole).
@@ -51,7 +54,8 @@ public:
         height_ = int(v.height);
     }
     static ScreenRect PortraitViewport(int w, int h) {
-        if (std::int64_t(w) * kHeadlessHeight <= std::int64_t(h) * kHeadlessWidth) return {0.f, 0.f, float(w), float(h)};
+        if (std::int64_t(w) * kHeadlessHeight <= std::int64_t(h) * kHeadlessWidth)
+            return {0.f, 0.f, float(w), float(h)};
         const int gw = std::max(1, int(std::int64_t(h) * kHeadlessWidth / kHeadlessHeight));
         return {float((w - gw) / 2), 0.f, float(gw), float(h)};
     }
@@ -72,4 +76,4 @@ private:
     static inline int viewportY_ = 0;
 };
 
-}  // namespace engine
+}   // namespace engine

@@ -16,14 +16,13 @@ glm::vec3 Flat(const glm::vec3& v) { return {v.x, 0.f, v.z}; }
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
 // How far off the mesh an agent still counts as on it: a car's centre rides above the floor.
 constexpr float kReach = 2.f;
-}  // namespace
+}   // namespace
 
 bool NavAgent::SetDestination(const glm::vec3& target) {
     destination_ = target;
     hasDestination_ = true;
     return Plan();
 }
-
 
 bool NavAgent::Warp(const glm::vec3& position) {
     node().SetPosition(position);
@@ -115,4 +114,4 @@ void NavAgent::Steer(float dt) {
     }
 }
 
-}  // namespace engine
+}   // namespace engine

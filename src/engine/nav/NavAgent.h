@@ -57,4 +57,4 @@ private:
     double plannedAt_ = -1.0;   // fixed time of the last plan
 };
 
-}  // namespace engine
+}   // namespace engine

@@ -57,7 +57,8 @@ void* RecastAlloc(size_t size, rcAllocHint) {
         size_t best = kept.blocks.size();
         for (size_t i = 0; i < kept.blocks.size(); ++i) {
             const size_t have = kept.blocks[i]->size;
-            if (have >= size && have <= 2 * size && (best == kept.blocks.size() || have < kept.blocks[best]->size)) best = i;
+            if (have >= size && have <= 2 * size && (best == kept.blocks.size() || have < kept.blocks[best]->size))
+                best = i;
         }
         if (best < kept.blocks.size()) {
             BlockHeader* b = kept.blocks[best];
@@ -139,7 +140,10 @@ void Append(const std::vector<glm::vec3>& positions, const std::vector<glm::vec3
     }
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(m)));
     const bool mirrored = glm::determinant(glm::mat3(m)) < 0.f;
-    const auto world = [&](unsigned i) { return glm::vec3(out.verts[(base + int(i)) * 3], out.verts[(base + int(i)) * 3 + 1], out.verts[(base + int(i)) * 3 + 2]); };
+    const auto world = [&](unsigned i) {
+        return glm::vec3(out.verts[(base + int(i)) * 3], out.verts[(base + int(i)) * 3 + 1],
+                         out.verts[(base + int(i)) * 3 + 2]);
+    };
     for (size_t t = 0; t + 2 < indexCount; t += 3) {
         const unsigned a = indices[t], b = indices[t + 1], c = indices[t + 2];
         if (a >= positions.size() || b >= positions.size() || c >= positions.size()) continue;
@@ -171,7 +175,8 @@ Soup Gather(const std::vector<NavMeshBuildSource>& sources, float walkableCos) {
             terrainPositions.clear();
             terrainIndices.clear();
             s.terrain->Triangulate(terrainPositions, terrainIndices);
-            Append(terrainPositions, nullptr, terrainIndices.data(), terrainIndices.size(), s.transform, area, walkableCos, soup);
+            Append(terrainPositions, nullptr, terrainIndices.data(), terrainIndices.size(), s.transform, area,
+                   walkableCos, soup);
         }
     }
     return soup;
@@ -181,8 +186,10 @@ std::vector<SourceKey> Keys(const std::vector<NavMeshBuildSource>& sources) {
     std::vector<SourceKey> keys;
     keys.reserve(sources.size());
     for (const NavMeshBuildSource& s : sources)
-        keys.push_back({s.shape, s.shape == NavMeshBuildSourceShape::Mesh ? (const void*)s.sourceMesh.get() : (const void*)s.terrain.get(),
-                        s.area, s.transform});
+        keys.push_back(
+            {s.shape,
+             s.shape == NavMeshBuildSourceShape::Mesh ? (const void*)s.sourceMesh.get() : (const void*)s.terrain.get(),
+             s.area, s.transform});
     return keys;
 }
 
@@ -200,7 +207,8 @@ struct RecastDeleter {
     void operator()(rcPolyMesh* p) const { rcFreePolyMesh(p); }
     void operator()(rcPolyMeshDetail* p) const { rcFreePolyMeshDetail(p); }
 };
-template <class T> using RecastPtr = std::unique_ptr<T, RecastDeleter>;
+template <class T>
+using RecastPtr = std::unique_ptr<T, RecastDeleter>;
 
 // What dtCreateNavMeshData needs, in one place for full and rescaled builds.
 struct TileInput {
@@ -228,7 +236,10 @@ void ErodeBorderCells(rcCompactHeightfield& chf) {
                 const rcCompactSpan& s = chf.spans[i];
                 for (int dir = 0; dir < 4 && !border[size_t(i)]; ++dir) {
                     const int con = rcGetCon(s, dir);
-                    if (con == RC_NOT_CONNECTED) { border[size_t(i)] = 1; break; }
+                    if (con == RC_NOT_CONNECTED) {
+                        border[size_t(i)] = 1;
+                        break;
+                    }
                     const int nx = x + rcGetDirOffsetX(dir), ny = y + rcGetDirOffsetY(dir);
                     const int ni = int(chf.cells[nx + ny * chf.width].index) + con;
                     if (chf.areas[ni] == RC_NULL_AREA) border[size_t(i)] = 1;
@@ -304,7 +315,8 @@ void Rasterize(rcContext& ctx, const Soup& soup, rcHeightfield& hf, int mergeThr
     float lowestFloor = FLT_MAX;
     for (size_t t = 0; t < soup.areas.size(); ++t)
         if (soup.areas[t] != RC_NULL_AREA)
-            for (int k = 0; k < 3; ++k) lowestFloor = std::min(lowestFloor, soup.verts[size_t(soup.tris[t * 3 + k]) * 3 + 1]);
+            for (int k = 0; k < 3; ++k)
+                lowestFloor = std::min(lowestFloor, soup.verts[size_t(soup.tris[t * 3 + k]) * 3 + 1]);
     const float ics = 1.f / hf.cs, ich = 1.f / hf.ch;
     const float height = hf.bmax[1] - hf.bmin[1];
     for (size_t t = 0; t < soup.areas.size(); ++t) {
@@ -376,17 +388,17 @@ dtStatus NearestPoly(const dtNavMeshQuery& query, const dtNavMesh& mesh, const g
     return query.findNearestPoly(&p.x, &ext.x, &filter, &ref, &nearest.x);
 }
 
-}  // namespace
+}   // namespace
 
 struct NavMeshBuild::Keyframe {
     NavMeshBuildSettings settings;
     NavBounds bounds;
     std::vector<SourceKey> sources;
     glm::vec3 sourceMin{0.f}, sourceMax{0.f};
-    std::vector<glm::vec3> verts;          // the polygon mesh in world units
-    std::vector<unsigned short> polys;     // Recast layout: nvp indices then nvp neighbours each
+    std::vector<glm::vec3> verts;        // the polygon mesh in world units
+    std::vector<unsigned short> polys;   // Recast layout: nvp indices then nvp neighbours each
     int nvp = 3;
-    std::vector<unsigned char> areas;      // Recast areas (game area + 1)
+    std::vector<unsigned char> areas;   // Recast areas (game area + 1)
     int polyCount = 0;
 };
 
@@ -455,22 +467,26 @@ bool MakeTile(const TileInput& in, const NavMeshBuildSettings& settings, const V
 // polygons can follow.
 bool RescaleOf(const Keyframe& k, const NavMeshBuildSettings& settings, const NavBounds& bounds,
                const std::vector<SourceKey>& keys, glm::mat4& a) {
-    if (!(k.settings == settings) || !(k.bounds == bounds) || k.sources.size() != keys.size() || keys.empty()) return false;
+    if (!(k.settings == settings) || !(k.bounds == bounds) || k.sources.size() != keys.size() || keys.empty())
+        return false;
     for (size_t i = 0; i < keys.size(); ++i)
-        if (keys[i].shape != k.sources[i].shape || keys[i].object != k.sources[i].object || keys[i].area != k.sources[i].area)
+        if (keys[i].shape != k.sources[i].shape || keys[i].object != k.sources[i].object ||
+            keys[i].area != k.sources[i].area)
             return false;
     a = keys[0].transform * glm::inverse(k.sources[0].transform);
     for (size_t i = 1; i < keys.size(); ++i)
         if (!Near(keys[i].transform, a * k.sources[i].transform)) return false;
     const float lo = 1.f - NavMeshBuild::kRescaleRange, hi = 1.f / lo;
-    const bool horizontalScale = std::fabs(a[0][1]) < 1e-4f && std::fabs(a[0][2]) < 1e-4f && std::fabs(a[1][0]) < 1e-4f &&
-                                 std::fabs(a[1][2]) < 1e-4f && std::fabs(a[2][0]) < 1e-4f && std::fabs(a[2][1]) < 1e-4f &&
-                                 std::fabs(a[1][1] - 1.f) < 1e-4f && a[0][0] >= lo && a[0][0] <= hi && a[2][2] >= lo && a[2][2] <= hi;
+    const bool horizontalScale =
+        std::fabs(a[0][1]) < 1e-4f && std::fabs(a[0][2]) < 1e-4f && std::fabs(a[1][0]) < 1e-4f &&
+        std::fabs(a[1][2]) < 1e-4f && std::fabs(a[2][0]) < 1e-4f && std::fabs(a[2][1]) < 1e-4f &&
+        std::fabs(a[1][1] - 1.f) < 1e-4f && a[0][0] >= lo && a[0][0] <= hi && a[2][2] >= lo && a[2][2] <= hi;
     if (!horizontalScale) return false;
     // Scaling commutes with the build only where the box clipped nothing that
     // the scale moves: the sides always, the top and bottom unless shifted.
     const glm::vec3 boxMin = bounds.min(), boxMax = bounds.max();
-    const glm::vec3 nmin = glm::vec3(a * glm::vec4(k.sourceMin, 1.f)), nmax = glm::vec3(a * glm::vec4(k.sourceMax, 1.f));
+    const glm::vec3 nmin = glm::vec3(a * glm::vec4(k.sourceMin, 1.f)),
+                    nmax = glm::vec3(a * glm::vec4(k.sourceMax, 1.f));
     const auto insideXZ = [&](const glm::vec3& mn, const glm::vec3& mx) {
         return mn.x >= boxMin.x && mn.z >= boxMin.z && mx.x <= boxMax.x && mx.z <= boxMax.z;
     };
@@ -480,7 +496,8 @@ bool RescaleOf(const Keyframe& k, const NavMeshBuildSettings& settings, const Na
 
 // The keyframe's polygons moved by a. A grid sixteen times finer than the
 // voxels keeps the scaled corners where the scale put them.
-bool RescaledTile(const Keyframe& k, const glm::mat4& a, const NavMeshBuildSettings& settings, const Voxels& vox, Tile& tile) {
+bool RescaledTile(const Keyframe& k, const glm::mat4& a, const NavMeshBuildSettings& settings, const Voxels& vox,
+                  Tile& tile) {
     if (k.polyCount == 0) return true;
     std::vector<glm::vec3> world(k.verts.size());
     glm::vec3 wmin(FLT_MAX), wmax(-FLT_MAX);
@@ -499,14 +516,16 @@ bool RescaledTile(const Keyframe& k, const glm::mat4& a, const NavMeshBuildSetti
         q[i * 3 + 1] = (unsigned short)std::lround((world[i].y - origin.y) / qch);
         q[i * 3 + 2] = (unsigned short)std::lround((world[i].z - origin.z) / qcs);
     }
-    const TileInput in{q.data(), int(world.size()), k.polys.data(), k.polyCount, k.areas.data(), k.nvp, origin, origin + extent, qcs, qch};
+    const TileInput in{
+        q.data(), int(world.size()), k.polys.data(), k.polyCount, k.areas.data(), k.nvp, origin, origin + extent, qcs,
+        qch};
     return MakeTile(in, settings, vox, tile);
 }
 
 // A full Recast build of the sources' part of the box; keeps its polygons in
 // key for later rescaling. True also when there is nothing to walk on.
-bool FullTile(const NavMeshBuildSettings& settings, const std::vector<NavMeshBuildSource>& sources, const NavBounds& bounds,
-              const Voxels& vox, const NavBuildOptions& options, Keyframe& key, Tile& tile) {
+bool FullTile(const NavMeshBuildSettings& settings, const std::vector<NavMeshBuildSource>& sources,
+              const NavBounds& bounds, const Voxels& vox, const NavBuildOptions& options, Keyframe& key, Tile& tile) {
     const glm::vec3 boxMin = bounds.min(), boxMax = bounds.max();
     Soup soup = Gather(sources, vox.walkableCos);
     if (soup.tris.empty()) return true;
@@ -531,8 +550,8 @@ bool FullTile(const NavMeshBuildSettings& settings, const std::vector<NavMeshBui
     if (!solid || !rcCreateHeightfield(&ctx, *solid, w, h, bmin, bmax, vox.cs, vox.ch)) return false;
     if (options.flatRasterizer) {
         Rasterize(ctx, soup, *solid, vox.climb);
-    } else if (!rcRasterizeTriangles(&ctx, soup.verts.data(), int(soup.verts.size() / 3), soup.tris.data(), soup.areas.data(),
-                                     int(soup.areas.size()), *solid, vox.climb)) {
+    } else if (!rcRasterizeTriangles(&ctx, soup.verts.data(), int(soup.verts.size() / 3), soup.tris.data(),
+                                     soup.areas.data(), int(soup.areas.size()), *solid, vox.climb)) {
         return false;
     }
     // No ledge filter: it would take a further voxel off every rim, and the
@@ -574,13 +593,21 @@ bool FullTile(const NavMeshBuildSettings& settings, const std::vector<NavMeshBui
     key.polys.assign(pmesh->polys, pmesh->polys + size_t(pmesh->npolys) * 2 * size_t(nvp));
     key.areas.assign(pmesh->areas, pmesh->areas + pmesh->npolys);
     if (pmesh->npolys == 0) return true;
-    const TileInput in{pmesh->verts, pmesh->nverts, pmesh->polys, pmesh->npolys, pmesh->areas, nvp,
-                       {pmesh->bmin[0], pmesh->bmin[1], pmesh->bmin[2]}, {pmesh->bmax[0], pmesh->bmax[1], pmesh->bmax[2]},
-                       pmesh->cs, pmesh->ch, dmesh.get()};
+    const TileInput in{pmesh->verts,
+                       pmesh->nverts,
+                       pmesh->polys,
+                       pmesh->npolys,
+                       pmesh->areas,
+                       nvp,
+                       {pmesh->bmin[0], pmesh->bmin[1], pmesh->bmin[2]},
+                       {pmesh->bmax[0], pmesh->bmax[1], pmesh->bmax[2]},
+                       pmesh->cs,
+                       pmesh->ch,
+                       dmesh.get()};
     return MakeTile(in, settings, vox, tile);
 }
 
-}  // namespace
+}   // namespace
 
 void NavMeshBuild::MeshDeleter::operator()(dtNavMesh* m) const { dtFreeNavMesh(m); }
 void NavMeshBuild::QueryDeleter::operator()(dtNavMeshQuery* q) const { dtFreeNavMeshQuery(q); }
@@ -588,8 +615,9 @@ NavMeshBuild::~NavMeshBuild() = default;
 
 // --- building ---------------------------------------------------------------------------
 
-NavMeshBuildPtr NavMeshBuild::Build(const NavMeshBuildSettings& settings, const std::vector<NavMeshBuildSource>& sources,
-                                    const NavBounds& bounds, const NavMeshBuild* previous, const NavBuildOptions& options) {
+NavMeshBuildPtr NavMeshBuild::Build(const NavMeshBuildSettings& settings,
+                                    const std::vector<NavMeshBuildSource>& sources, const NavBounds& bounds,
+                                    const NavMeshBuild* previous, const NavBuildOptions& options) {
     UseKeptBlocks();
     std::shared_ptr<NavMeshBuild> out(new NavMeshBuild());
     const Voxels vox = Derive(settings);
@@ -598,7 +626,8 @@ NavMeshBuildPtr NavMeshBuild::Build(const NavMeshBuildSettings& settings, const 
     Tile tile;
     glm::mat4 a(1.f);
     bool ok;
-    if (options.rescale && previous && previous->keyframe_ && RescaleOf(*previous->keyframe_, settings, bounds, keys, a)) {
+    if (options.rescale && previous && previous->keyframe_ &&
+        RescaleOf(*previous->keyframe_, settings, bounds, keys, a)) {
         out->keyframe_ = previous->keyframe_;
         out->rescaled_ = true;
         ok = RescaledTile(*out->keyframe_, a, settings, vox, tile);
@@ -625,7 +654,8 @@ int NavMeshBuild::polygonCount() const {
 
 // --- queries ------------------------------------------------------------------------------
 
-bool NavMeshBuild::FindNearest(const glm::vec3& p, const glm::vec3& halfExtents, glm::vec3& nearest, int areaMask) const {
+bool NavMeshBuild::FindNearest(const glm::vec3& p, const glm::vec3& halfExtents, glm::vec3& nearest,
+                               int areaMask) const {
     if (!query_) return false;
     const dtQueryFilter filter = Filter(areaMask);
     dtPolyRef ref = 0;
@@ -636,8 +666,8 @@ bool NavMeshBuild::FindNearest(const glm::vec3& p, const glm::vec3& halfExtents,
 
 namespace {
 // The ray's part of Raycast, from a start already on polygon `start`.
-bool RayFrom(const dtNavMeshQuery& query, dtPolyRef start, const glm::vec3& s, const glm::vec3& to, const dtQueryFilter& filter,
-             NavMeshHit& hit) {
+bool RayFrom(const dtNavMeshQuery& query, dtPolyRef start, const glm::vec3& s, const glm::vec3& to,
+             const dtQueryFilter& filter, NavMeshHit& hit) {
     float t = 0.f;
     glm::vec3 normal(0.f);
     dtPolyRef path[kMaxPathPolys];
@@ -660,8 +690,8 @@ bool RayFrom(const dtNavMeshQuery& query, dtPolyRef start, const glm::vec3& s, c
 }
 
 // SamplePosition's search, also giving the polygon it found.
-bool SampleOn(const dtNavMeshQuery& query, const dtNavMesh& mesh, const glm::vec3& p, float maxDistance, float cellHeight,
-              const dtQueryFilter& filter, dtPolyRef& ref, NavMeshHit& hit) {
+bool SampleOn(const dtNavMeshQuery& query, const dtNavMesh& mesh, const glm::vec3& p, float maxDistance,
+              float cellHeight, const dtQueryFilter& filter, dtPolyRef& ref, NavMeshHit& hit) {
     hit = NavMeshHit{};
     if (!(maxDistance >= 0.f)) return false;
     const glm::vec3 ext(maxDistance, std::max(maxDistance, 2.f * cellHeight), maxDistance);
@@ -677,7 +707,7 @@ bool SampleOn(const dtNavMeshQuery& query, const dtNavMesh& mesh, const glm::vec
     hit.hit = true;
     return true;
 }
-}  // namespace
+}   // namespace
 
 bool NavMeshBuild::SamplePosition(const glm::vec3& p, NavMeshHit& hit, float maxDistance, int areaMask) const {
     hit = NavMeshHit{};
@@ -728,13 +758,15 @@ bool NavMeshBuild::CalculatePath(const glm::vec3& from, const glm::vec3& to, Nav
     if (dtStatusFailed(st) || count == 0) return false;
     float straight[kMaxPathPolys * 3];
     int corners = 0;
-    if (dtStatusFailed(query_->findStraightPath(&s.x, &e.x, polys, count, straight, nullptr, nullptr, &corners, kMaxPathPolys)) ||
+    if (dtStatusFailed(
+            query_->findStraightPath(&s.x, &e.x, polys, count, straight, nullptr, nullptr, &corners, kMaxPathPolys)) ||
         corners == 0)
         return false;
     path.corners.reserve(size_t(corners));
-    for (int i = 0; i < corners; ++i) path.corners.emplace_back(straight[i * 3], straight[i * 3 + 1], straight[i * 3 + 2]);
+    for (int i = 0; i < corners; ++i)
+        path.corners.emplace_back(straight[i * 3], straight[i * 3 + 1], straight[i * 3 + 2]);
     path.status = (dtStatusDetail(st, DT_PARTIAL_RESULT) || polys[count - 1] != endRef) ? NavPathStatus::PathPartial
-                                                                                      : NavPathStatus::PathComplete;
+                                                                                        : NavPathStatus::PathComplete;
     return true;
 }
 
@@ -744,4 +776,4 @@ float NavPath::Length() const {
     return length;
 }
 
-}  // namespace engine
+}   // namespace engine

@@ -21,12 +21,12 @@ class dtNavMeshQuery;
 namespace engine {
 
 struct NavBuildOptions {
-    bool clipToSources = true;   // rasterise only the sources' bounds inside the box
-    bool flatRasterizer = true;  // flat triangles by rows rather than Recast's per-cell clipping
-    bool monotoneRegions = true; // else watershed (slower: needs a distance field)
-    bool detailMesh = false;     // the island is flat; heights come from the polygons
-    bool trianglesOnly = true;   // else polygons of up to six corners (slower to build)
-    bool rescale = true;         // reuse the last full build when only the scale changed
+    bool clipToSources = true;     // rasterise only the sources' bounds inside the box
+    bool flatRasterizer = true;    // flat triangles by rows rather than Recast's per-cell clipping
+    bool monotoneRegions = true;   // else watershed (slower: needs a distance field)
+    bool detailMesh = false;       // the island is flat; heights come from the polygons
+    bool trianglesOnly = true;     // else polygons of up to six corners (slower to build)
+    bool rescale = true;           // reuse the last full build when only the scale changed
 };
 
 class NavMeshBuild {
@@ -55,18 +55,23 @@ public:
     // SamplePosition of p, then Raycast from the point found toward `to`,
     // finding the start's polygon once: what an agent asks every step. False
     // when p is off the mesh (then `blocked` is left alone).
-    bool SampleAndRaycast(const glm::vec3& p, float maxDistance, const glm::vec3& to, NavMeshHit& start, NavMeshHit& hit,
-                          bool& blocked, int areaMask = kAllAreas) const;
+    bool SampleAndRaycast(const glm::vec3& p, float maxDistance, const glm::vec3& to, NavMeshHit& start,
+                          NavMeshHit& hit, bool& blocked, int areaMask = kAllAreas) const;
     // The point of the mesh nearest to p inside the box p ± halfExtents.
-    bool FindNearest(const glm::vec3& p, const glm::vec3& halfExtents, glm::vec3& nearest, int areaMask = kAllAreas) const;
+    bool FindNearest(const glm::vec3& p, const glm::vec3& halfExtents, glm::vec3& nearest,
+                     int areaMask = kAllAreas) const;
 
     struct Keyframe;   // what a full build keeps for later rescaling
 
 private:
     NavMeshBuild() = default;
 
-    struct MeshDeleter { void operator()(dtNavMesh*) const; };
-    struct QueryDeleter { void operator()(dtNavMeshQuery*) const; };
+    struct MeshDeleter {
+        void operator()(dtNavMesh*) const;
+    };
+    struct QueryDeleter {
+        void operator()(dtNavMeshQuery*) const;
+    };
     std::unique_ptr<dtNavMesh, MeshDeleter> mesh_;
     std::unique_ptr<dtNavMeshQuery, QueryDeleter> query_;
     std::shared_ptr<const Keyframe> keyframe_;
@@ -77,4 +82,4 @@ private:
 
 using NavMeshBuildPtr = std::shared_ptr<const NavMeshBuild>;
 
-}  // namespace engine
+}   // namespace engine

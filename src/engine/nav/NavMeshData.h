@@ -12,12 +12,13 @@ namespace engine {
 class NavMeshData {
 public:
     const NavMeshBuild* mesh() const { return current_.get(); }   // nullptr until the first build lands
-    std::uint64_t version() const { return version_; }             // changes with every build that lands
+    std::uint64_t version() const { return version_; }            // changes with every build that lands
 
 private:
     friend class NavSystem;
     NavMeshBuildPtr current_;   // main thread only
-    NavMeshBuildPtr latest_;    // the newest build, landed or not; the worker's base for rescaling (guarded by NavSystem)
+    NavMeshBuildPtr
+        latest_;   // the newest build, landed or not; the worker's base for rescaling (guarded by NavSystem)
     std::uint64_t version_ = 0;
 };
 
@@ -41,4 +42,4 @@ private:
 
 using NavMeshBuildOperationPtr = std::shared_ptr<NavMeshBuildOperation>;
 
-}  // namespace engine
+}   // namespace engine

@@ -38,7 +38,8 @@ NavMeshDataInstance NavSystem::AddNavMeshData(const NavMeshDataPtr& data) {
 }
 
 void NavSystem::RemoveNavMeshData(NavMeshDataInstance& instance) {
-    const auto it = std::find_if(instances_.begin(), instances_.end(), [&](const Instance& i) { return i.id == instance.id; });
+    const auto it =
+        std::find_if(instances_.begin(), instances_.end(), [&](const Instance& i) { return i.id == instance.id; });
     if (it != instances_.end()) {
         instances_.erase(it);
         ++meshVersion_;
@@ -63,8 +64,10 @@ bool NavSystem::UpdateNavMeshData(const NavMeshDataPtr& data, const NavMeshBuild
     return !data->current_->empty();
 }
 
-NavMeshBuildOperationPtr NavSystem::UpdateNavMeshDataAsync(const NavMeshDataPtr& data, const NavMeshBuildSettings& settings,
-                                                           const std::vector<NavMeshBuildSource>& sources, const NavBounds& bounds) {
+NavMeshBuildOperationPtr NavSystem::UpdateNavMeshDataAsync(const NavMeshDataPtr& data,
+                                                           const NavMeshBuildSettings& settings,
+                                                           const std::vector<NavMeshBuildSource>& sources,
+                                                           const NavBounds& bounds) {
     auto op = std::make_shared<NavMeshBuildOperation>();
     if (!data) {
         op->done_ = true;
@@ -120,7 +123,8 @@ void NavSystem::LandFinished(bool waitForAll) {
     {
         std::unique_lock lock(mutex_);
         if (waitForAll)
-            finished_.wait(lock, [&] { return std::all_of(jobs_.begin(), jobs_.end(), [](auto& j) { return j->built; }); });
+            finished_.wait(lock,
+                           [&] { return std::all_of(jobs_.begin(), jobs_.end(), [](auto& j) { return j->built; }); });
         while (!jobs_.empty() && jobs_.front()->built) {
             ready.push_back(std::move(jobs_.front()));
             jobs_.pop_front();
@@ -130,7 +134,8 @@ void NavSystem::LandFinished(bool waitForAll) {
 }
 
 void NavSystem::Land(Job& job) {
-    if (job.result->failed()) Log::Warning("[NavSystem] a navigation build failed; the mesh is empty until the next one");
+    if (job.result->failed())
+        Log::Warning("[NavSystem] a navigation build failed; the mesh is empty until the next one");
     job.data->current_ = std::move(job.result);
     ++job.data->version_;
     ++meshVersion_;
@@ -162,7 +167,8 @@ bool NavSystem::Raycast(const glm::vec3& from, const glm::vec3& to, NavMeshHit& 
 
 bool NavSystem::SampleAndRaycast(const glm::vec3& p, float maxDistance, const glm::vec3& to, NavMeshHit& start,
                                  NavMeshHit& hit, bool& blocked, int areaMask) const {
-    if (const NavMeshBuild* m = currentMesh()) return m->SampleAndRaycast(p, maxDistance, to, start, hit, blocked, areaMask);
+    if (const NavMeshBuild* m = currentMesh())
+        return m->SampleAndRaycast(p, maxDistance, to, start, hit, blocked, areaMask);
     start = NavMeshHit{};
     return false;
 }
@@ -173,4 +179,4 @@ bool NavSystem::CalculatePath(const glm::vec3& from, const glm::vec3& to, NavPat
     return false;
 }
 
-}  // namespace engine
+}   // namespace engine

@@ -30,26 +30,28 @@ public:
     ~NavSystem() override;
 
     // --- build service ------------------------------------------------------------------
-    static NavMeshBuildSettings GetSettingsByID(int agentTypeID);   // the defaults; only type 0 exists
-    NavMeshDataInstance AddNavMeshData(const NavMeshDataPtr& data);  // queries now use it (the newest added wins)
-    void RemoveNavMeshData(NavMeshDataInstance& instance);           // no longer used; the instance is reset
+    static NavMeshBuildSettings GetSettingsByID(int agentTypeID);     // the defaults; only type 0 exists
+    NavMeshDataInstance AddNavMeshData(const NavMeshDataPtr& data);   // queries now use it (the newest added wins)
+    void RemoveNavMeshData(NavMeshDataInstance& instance);            // no longer used; the instance is reset
     // Rebuilds data before returning (waits for any asynchronous build first).
     bool UpdateNavMeshData(const NavMeshDataPtr& data, const NavMeshBuildSettings& settings,
                            const std::vector<NavMeshBuildSource>& sources, const NavBounds& bounds);
     // Queues a rebuild on the worker; the sources are copied, so the caller may refill its list.
     NavMeshBuildOperationPtr UpdateNavMeshDataAsync(const NavMeshDataPtr& data, const NavMeshBuildSettings& settings,
-                                                    const std::vector<NavMeshBuildSource>& sources, const NavBounds& bounds);
+                                                    const std::vector<NavMeshBuildSource>& sources,
+                                                    const NavBounds& bounds);
     void SetDeterministic(bool deterministic) { deterministic_ = deterministic; }
     bool deterministic() const { return deterministic_; }
     bool building() const;   // an asynchronous build has not landed yet
 
     // --- queries on the current mesh (all false when there is none) ---------------------------
     bool SamplePosition(const glm::vec3& p, NavMeshHit& hit, float maxDistance, int areaMask = kAllAreas) const;
-    bool Raycast(const glm::vec3& from, const glm::vec3& to, NavMeshHit& hit, int areaMask = kAllAreas) const;   // true when blocked before `to`
+    bool Raycast(const glm::vec3& from, const glm::vec3& to, NavMeshHit& hit,
+                 int areaMask = kAllAreas) const;   // true when blocked before `to`
     bool CalculatePath(const glm::vec3& from, const glm::vec3& to, NavPath& path, int areaMask = kAllAreas) const;
     // SamplePosition then Raycast from the point found, finding its polygon once (see NavMeshBuild).
-    bool SampleAndRaycast(const glm::vec3& p, float maxDistance, const glm::vec3& to, NavMeshHit& start, NavMeshHit& hit,
-                          bool& blocked, int areaMask = kAllAreas) const;
+    bool SampleAndRaycast(const glm::vec3& p, float maxDistance, const glm::vec3& to, NavMeshHit& start,
+                          NavMeshHit& hit, bool& blocked, int areaMask = kAllAreas) const;
     const NavMeshBuild* currentMesh() const;
     std::uint64_t meshVersion() const { return meshVersion_; }   // changes whenever currentMesh may have
 
@@ -80,11 +82,11 @@ private:
     bool deterministic_ = true;
 
     mutable std::mutex mutex_;
-    std::condition_variable wake_;      // worker: a job is queued or the system is closing
-    std::condition_variable finished_;  // main thread: a job is built
+    std::condition_variable wake_;            // worker: a job is queued or the system is closing
+    std::condition_variable finished_;        // main thread: a job is built
     std::deque<std::shared_ptr<Job>> jobs_;   // in submission order; the worker builds the first unbuilt one
     bool closing_ = false;
     std::thread worker_;
 };
 
-}  // namespace engine
+}   // namespace engine

@@ -20,7 +20,7 @@ struct NavMeshHit {
     glm::vec3 position{0.f};   // the sampled point, or where the ray stopped
     glm::vec3 normal{0.f};     // up for a sample; the border's outward normal for a blocked ray
     float distance = std::numeric_limits<float>::infinity();   // from the query point
-    bool hit = false;          // sample: found; ray cast: blocked before the end
+    bool hit = false;                                          // sample: found; ray cast: blocked before the end
 };
 
 enum class NavPathStatus { PathComplete, PathPartial, PathInvalid };
@@ -47,10 +47,10 @@ enum class NavMeshBuildSourceShape { Mesh, Terrain };
 // it while the scene goes on changing.
 struct NavMeshBuildSource {
     NavMeshBuildSourceShape shape = NavMeshBuildSourceShape::Mesh;
-    MeshPtr sourceMesh;                          // shape Mesh
-    std::shared_ptr<const TerrainData> terrain;  // shape Terrain
+    MeshPtr sourceMesh;                           // shape Mesh
+    std::shared_ptr<const TerrainData> terrain;   // shape Terrain
     glm::mat4 transform{1.f};
-    int area = 0;                                // 0 .. 30; area mask bit (1 << area)
+    int area = 0;   // 0 .. 30; area mask bit (1 << area)
 };
 
 // Settings of one agent type. Distances in world units, angles in degrees.
@@ -58,13 +58,13 @@ struct NavMeshBuildSettings {
     int agentTypeID = 0;
     float agentRadius = 0.5f;
     float agentHeight = 2.f;
-    float agentSlope = 45.f;     // steepest walkable slope
-    float agentClimb = 0.75f;    // highest step
+    float agentSlope = 45.f;    // steepest walkable slope
+    float agentClimb = 0.75f;   // highest step
     bool overrideVoxelSize = false;
     float voxelSize = 0.1666667f;   // used when overrideVoxelSize; else agentRadius / 3
     bool overrideTileSize = false;
-    int tileSize = 256;             // voxels; see docs/architecture.md for how it is honoured
+    int tileSize = 256;   // voxels; see docs/architecture.md for how it is honoured
     bool operator==(const NavMeshBuildSettings&) const = default;
 };
 
-}  // namespace engine
+}   // namespace engine

@@ -16,4 +16,4 @@ void TerrainData::Triangulate(std::vector<glm::vec3>& positions, std::vector<uns
         }
 }
 
-}  // namespace engine
+}   // namespace engine

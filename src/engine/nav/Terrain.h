@@ -12,13 +12,15 @@
 namespace engine {
 
 struct TerrainData {
-    int samplesX = 0;            // grid points along x (≥ 2 to hold any triangle)
-    int samplesZ = 0;            // grid points along z
-    glm::vec2 size{0.f};         // extent along x and z from the node's position
-    std::vector<float> heights;  // samplesX × samplesZ, row by row along z, in world units
+    int samplesX = 0;             // grid points along x (≥ 2 to hold any triangle)
+    int samplesZ = 0;             // grid points along z
+    glm::vec2 size{0.f};          // extent along x and z from the node's position
+    std::vector<float> heights;   // samplesX × samplesZ, row by row along z, in world units
 
     float HeightAt(int x, int z) const { return heights[size_t(z) * size_t(samplesX) + size_t(x)]; }
-    bool valid() const { return samplesX >= 2 && samplesZ >= 2 && heights.size() == size_t(samplesX) * size_t(samplesZ); }
+    bool valid() const {
+        return samplesX >= 2 && samplesZ >= 2 && heights.size() == size_t(samplesX) * size_t(samplesZ);
+    }
     // Appends the grid as triangles, in the terrain's own space, to positions/indices.
     void Triangulate(std::vector<glm::vec3>& positions, std::vector<unsigned>& indices) const;
 };
@@ -28,4 +30,4 @@ public:
     std::shared_ptr<const TerrainData> terrainData;
 };
 
-}  // namespace engine
+}   // namespace engine

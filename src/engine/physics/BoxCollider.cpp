@@ -14,4 +14,4 @@ std::unique_ptr<btCollisionShape> BoxCollider::BuildShape(const glm::vec3& scale
     return box;
 }
 
-}  // namespace engine
+}   // namespace engine

@@ -12,10 +12,10 @@ std::unique_ptr<btCollisionShape> CapsuleCollider::BuildShape(const glm::vec3& s
     const float r = std::max(std::abs(radius) * across, 1e-4f);
     const float straight = std::max(std::abs(height) * scale[axis] - 2.f * r, 0.f);   // between the caps
     switch (axis) {
-        case 0: return std::make_unique<btCapsuleShapeX>(r, straight);
-        case 2: return std::make_unique<btCapsuleShapeZ>(r, straight);
-        default: return std::make_unique<btCapsuleShape>(r, straight);
+    case 0: return std::make_unique<btCapsuleShapeX>(r, straight);
+    case 2: return std::make_unique<btCapsuleShapeZ>(r, straight);
+    default: return std::make_unique<btCapsuleShape>(r, straight);
     }
 }
 
-}  // namespace engine
+}   // namespace engine

@@ -13,13 +13,25 @@ public:
     float height = 2.f;
     int direction = 1;   // 0 x, 1 y, 2 z
 
-    void SetCenter(const glm::vec3& c) { center = c; ShapeChanged(); }
-    void SetRadius(float r) { radius = r; ShapeChanged(); }
-    void SetHeight(float h) { height = h; ShapeChanged(); }
-    void SetDirection(int d) { direction = d; ShapeChanged(); }
+    void SetCenter(const glm::vec3& c) {
+        center = c;
+        ShapeChanged();
+    }
+    void SetRadius(float r) {
+        radius = r;
+        ShapeChanged();
+    }
+    void SetHeight(float h) {
+        height = h;
+        ShapeChanged();
+    }
+    void SetDirection(int d) {
+        direction = d;
+        ShapeChanged();
+    }
 
     std::unique_ptr<btCollisionShape> BuildShape(const glm::vec3& scale) const override;
     glm::vec3 ShapeCenter() const override { return center; }
 };
 
-}  // namespace engine
+}   // namespace engine

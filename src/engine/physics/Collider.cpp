@@ -30,7 +30,9 @@ void Collider::Awake() {
 }
 
 void Collider::OnEnable() { state_->world->ColliderChanged(*this); }
-void Collider::OnDisable() { if (state_->world) state_->world->ColliderDisabled(*this); }
+void Collider::OnDisable() {
+    if (state_->world) state_->world->ColliderDisabled(*this);
+}
 void Collider::OnDestroy() {}
 
-}  // namespace engine
+}   // namespace engine

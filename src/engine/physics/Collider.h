@@ -25,7 +25,7 @@ public:
 
     bool isTrigger() const { return trigger_; }
     void SetTrigger(bool trigger);
-    RigidBody* body() const;                      // nullptr: static (or not yet in a world)
+    RigidBody* body() const;   // nullptr: static (or not yet in a world)
 
     // Engine side: the shape in the node's frame at this absolute world scale,
     // and the point of the node's local space it is centred on.
@@ -37,7 +37,7 @@ public:
     ColliderState& state() const { return *state_; }
 
 protected:
-    void ShapeChanged();                          // subclass setters call this
+    void ShapeChanged();   // subclass setters call this
 
     void Awake() final;
     void OnEnable() final;
@@ -49,4 +49,4 @@ private:
     bool trigger_ = false;
 };
 
-}  // namespace engine
+}   // namespace engine

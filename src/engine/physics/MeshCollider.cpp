@@ -2,8 +2,8 @@
 
 #include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
-#include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>
 #include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
+#include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>
 
 #include <algorithm>
 
@@ -25,7 +25,8 @@ std::unique_ptr<btCollisionShape> MeshCollider::BuildShape(const glm::vec3& scal
         indices_.clear();
         for (size_t t = 0; t + 2 < m->indices.size(); t += 3) {
             const std::uint32_t a = m->indices[t], b = m->indices[t + 1], c = m->indices[t + 2];
-            if (std::max({a, b, c}) >= m->positions.size()) continue;   // a broken index loses one triangle, not the mesh
+            if (std::max({a, b, c}) >= m->positions.size())
+                continue;   // a broken index loses one triangle, not the mesh
             indices_.insert(indices_.end(), {a, b, c});
         }
         if (indices_.empty()) return std::make_unique<btEmptyShape>();
@@ -41,4 +42,4 @@ std::unique_ptr<btCollisionShape> MeshCollider::BuildShape(const glm::vec3& scal
     return std::make_unique<btScaledBvhTriangleMeshShape>(tree_.get(), ToBt(scale));
 }
 
-}  // namespace engine
+}   // namespace engine

@@ -17,7 +17,10 @@ public:
 
     MeshPtr mesh;   // nullptr: the node's MeshFilter mesh
 
-    void SetMesh(MeshPtr m) { mesh = std::move(m); ShapeChanged(); }
+    void SetMesh(MeshPtr m) {
+        mesh = std::move(m);
+        ShapeChanged();
+    }
 
     std::unique_ptr<btCollisionShape> BuildShape(const glm::vec3& scale) const override;
     glm::vec3 ShapeCenter() const override { return glm::vec3(0.f); }
@@ -32,4 +35,4 @@ private:
     mutable std::shared_ptr<btBvhTriangleMeshShape> tree_;
 };
 
-}  // namespace engine
+}   // namespace engine

@@ -21,8 +21,8 @@ struct ObjectTag {
     enum class Kind : std::uint8_t { Body, Static, Trigger };
     Kind kind = Kind::Body;
     std::uint64_t id = 0;
-    RigidBody* body = nullptr;       // Body: the owner; Trigger: the body it follows, if any
-    Collider* collider = nullptr;    // Static, Trigger: the owner
+    RigidBody* body = nullptr;      // Body: the owner; Trigger: the body it follows, if any
+    Collider* collider = nullptr;   // Static, Trigger: the owner
 };
 
 struct BodyState {
@@ -30,7 +30,7 @@ struct BodyState {
     PhysicsWorld* world = nullptr;
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btRigidBody> rb;
-    std::vector<Collider*> solids;     // the compound's children, in this order
+    std::vector<Collider*> solids;   // the compound's children, in this order
     // A body with one solid collider simulates that shape alone, framed at the
     // shape's centre: a compound drops its child's points the moment the
     // child's box stops overlapping, which makes a resting body flicker.
@@ -39,7 +39,7 @@ struct BodyState {
     std::vector<Collider*> triggers;   // trigger colliders that follow this body
     bool inWorld = false;
     int mask = 0;
-    unsigned syncedVersion = ~0u;      // node transform version the body last agreed with
+    unsigned syncedVersion = ~0u;   // node transform version the body last agreed with
 };
 
 struct ColliderState {
@@ -63,4 +63,4 @@ inline glm::vec3 ToGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 inline btQuaternion ToBt(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
 inline glm::quat ToGlm(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
 
-}  // namespace engine
+}   // namespace engine

@@ -57,7 +57,8 @@ const ObjectTag& TagOf(const btCollisionObject* o) { return *static_cast<const O
 // The shapes of one body never meet each other.
 struct SameBodyFilter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
-        if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) || !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
+        if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) ||
+            !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
             return false;
         const ObjectTag& ta = TagOf(static_cast<btCollisionObject*>(a->m_clientObject));
         const ObjectTag& tb = TagOf(static_cast<btCollisionObject*>(b->m_clientObject));
@@ -92,19 +93,22 @@ btTransform ChildTransform(const Collider& c, const RigidBody& b) {
     return MakeTransform(inv * (n.TransformPoint(c.ShapeCenter()) - b.node().position()), inv * n.rotation());
 }
 
-template <class T> void InsertById(std::vector<T*>& v, T* x) {
+template <class T>
+void InsertById(std::vector<T*>& v, T* x) {
     auto it = std::lower_bound(v.begin(), v.end(), x, [](T* a, T* b) { return a->state().tag.id < b->state().tag.id; });
     v.insert(it, x);
 }
 
-template <class T> void EraseOne(std::vector<T*>& v, T* x) {
+template <class T>
+void EraseOne(std::vector<T*>& v, T* x) {
     auto it = std::find(v.begin(), v.end(), x);
     if (it != v.end()) v.erase(it);
 }
 
 // Calls f(shape, world transform, child index) for each convex piece of an
 // object; false when a piece is not convex (a triangle mesh).
-template <class F> bool ForEachConvex(const btCollisionObject* o, F&& f) {
+template <class F>
+bool ForEachConvex(const btCollisionObject* o, F&& f) {
     const btCollisionShape* shape = o->getCollisionShape();
     if (shape->isConvex()) {
         f(static_cast<const btConvexShape*>(shape), o->getWorldTransform(), -1);
@@ -115,7 +119,8 @@ template <class F> bool ForEachConvex(const btCollisionObject* o, F&& f) {
     for (int i = 0; i < compound->getNumChildShapes(); ++i)
         if (!compound->getChildShape(i)->isConvex()) return false;
     for (int i = 0; i < compound->getNumChildShapes(); ++i)
-        f(static_cast<const btConvexShape*>(compound->getChildShape(i)), o->getWorldTransform() * compound->getChildTransform(i), i);
+        f(static_cast<const btConvexShape*>(compound->getChildShape(i)),
+          o->getWorldTransform() * compound->getChildTransform(i), i);
     return true;
 }
 
@@ -244,7 +249,8 @@ float MeshDistance(const btCollisionObject* mesh, const btConvexShape* shape, co
 bool SmoothSeams(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int, const btCollisionObjectWrapper* w1,
                  int part1, int index1) {
     (void)w0;
-    btAdjustInternalEdgeContacts(cp, w1, w0, part1, index1, BT_TRIANGLE_CONVEX_DOUBLE_SIDED | BT_TRIANGLE_CONCAVE_DOUBLE_SIDED);
+    btAdjustInternalEdgeContacts(cp, w1, w0, part1, index1,
+                                 BT_TRIANGLE_CONVEX_DOUBLE_SIDED | BT_TRIANGLE_CONCAVE_DOUBLE_SIDED);
     return true;
 }
 
@@ -257,7 +263,7 @@ struct Side {
 };
 
 struct PairKey {
-    std::uint8_t kind;       // 0 contact, 1 trigger
+    std::uint8_t kind;   // 0 contact, 1 trigger
     std::uint64_t lo, hi;
     auto operator<=>(const PairKey&) const = default;
 };
@@ -265,8 +271,8 @@ struct PairKey {
 struct PairState {
     PairKey key;
     Side lo, hi;
-    int missing = 0;   // steps in a row without a point
-    int triangle = -1;  // see Touch
+    int missing = 0;     // steps in a row without a point
+    int triangle = -1;   // see Touch
 };
 
 // What one manifold says about a pair during this step.
@@ -291,23 +297,23 @@ struct Report {
 Side SideOf(const ObjectTag& t, int child) {
     Side s;
     switch (t.kind) {
-        case ObjectTag::Kind::Body: {
-            s.body = &t.body->node();
-            const auto& solids = t.body->state().solids;
-            if (solids.size() == 1) s.collider = &solids[0]->node();
-            else s.collider = child >= 0 && child < int(solids.size()) ? &solids[size_t(child)]->node() : &t.body->node();
-            break;
-        }
-        case ObjectTag::Kind::Static: s.collider = &t.collider->node(); break;
-        case ObjectTag::Kind::Trigger:
-            s.collider = &t.collider->node();
-            if (t.body) s.body = &t.body->node();
-            break;
+    case ObjectTag::Kind::Body: {
+        s.body = &t.body->node();
+        const auto& solids = t.body->state().solids;
+        if (solids.size() == 1) s.collider = &solids[0]->node();
+        else s.collider = child >= 0 && child < int(solids.size()) ? &solids[size_t(child)]->node() : &t.body->node();
+        break;
+    }
+    case ObjectTag::Kind::Static: s.collider = &t.collider->node(); break;
+    case ObjectTag::Kind::Trigger:
+        s.collider = &t.collider->node();
+        if (t.body) s.body = &t.body->node();
+        break;
     }
     return s;
 }
 
-}  // namespace
+}   // namespace
 
 struct PhysicsWorld::Impl {
     // --- the world and the near callback -----------------------------------------
@@ -323,13 +329,13 @@ struct PhysicsWorld::Impl {
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     SameBodyFilter filter;
     std::uint64_t nextId = 1;
-    std::vector<RigidBody*> bodies;     // enabled, by id
-    std::vector<Collider*> owned;       // colliders with objects of their own, by id
+    std::vector<RigidBody*> bodies;   // enabled, by id
+    std::vector<Collider*> owned;     // colliders with objects of their own, by id
     std::vector<Handle<Collider>> dirty;
-    std::vector<PairState> pairs;       // sorted by key
-    std::vector<Touch> touches;         // this step's, sorted by key
-    std::vector<Touch> triggerTouches;  // found during the step by the trigger test
-    std::vector<Report> reports;        // scratch
+    std::vector<PairState> pairs;        // sorted by key
+    std::vector<Touch> touches;          // this step's, sorted by key
+    std::vector<Touch> triggerTouches;   // found during the step by the trigger test
+    std::vector<Report> reports;         // scratch
 
     Impl() {
         world.setGravity(btVector3(0.f, -9.81f, 0.f));
@@ -350,7 +356,8 @@ struct PhysicsWorld::Impl {
         auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
         const bool trigger = TagOf(o0).kind == ObjectTag::Kind::Trigger || TagOf(o1).kind == ObjectTag::Kind::Trigger;
         if (trigger) {
-            const bool mesh0 = IsMesh(o0) || IsPrism(o0->getCollisionShape()), mesh1 = IsMesh(o1) || IsPrism(o1->getCollisionShape());
+            const bool mesh0 = IsMesh(o0) || IsPrism(o0->getCollisionShape()),
+                       mesh1 = IsMesh(o1) || IsPrism(o1->getCollisionShape());
             if (mesh0 && mesh1) return;   // two meshes never meet
             if ((mesh0 || AllConvex(o0)) && (mesh1 || AllConvex(o1))) {
                 if (d.needsCollision(o0, o1)) static_cast<Dispatcher&>(d).impl->TestTrigger(o0, o1, mesh0, mesh1);
@@ -397,7 +404,8 @@ struct PhysicsWorld::Impl {
 
     int LastTriangle(std::uint64_t a, std::uint64_t b) const {
         const PairKey key{1, std::min(a, b), std::max(a, b)};
-        auto it = std::lower_bound(pairs.begin(), pairs.end(), key, [](const PairState& p, const PairKey& k) { return p.key < k; });
+        auto it = std::lower_bound(pairs.begin(), pairs.end(), key,
+                                   [](const PairState& p, const PairKey& k) { return p.key < k; });
         return it != pairs.end() && it->key == key ? it->triangle : -1;
     }
 
@@ -530,7 +538,9 @@ struct PhysicsWorld::Impl {
         dirty.emplace_back(&c);
     }
 
-    void Forget(Collider& c) { std::erase_if(dirty, [&](const Handle<Collider>& h) { return h.get() == &c; }); }
+    void Forget(Collider& c) {
+        std::erase_if(dirty, [&](const Handle<Collider>& h) { return h.get() == &c; });
+    }
 
     // --- before the step: what game code changed ---------------------------------
 
@@ -671,7 +681,8 @@ struct PhysicsWorld::Impl {
         for (size_t i = 0; i < touches.size();) {
             size_t j = i;
             float minDistance = touches[i].minDistance;
-            while (j < touches.size() && touches[j].key == touches[i].key) minDistance = std::min(minDistance, touches[j++].minDistance);
+            while (j < touches.size() && touches[j].key == touches[i].key)
+                minDistance = std::min(minDistance, touches[j++].minDistance);
             const PairKey key = touches[i].key;
             while (old < pairs.size() && pairs[old].key < key) Missing(pairs[old++], next, exits);
             if (old < pairs.size() && pairs[old].key == key) {
@@ -826,4 +837,4 @@ void PhysicsWorld::ColliderDisabled(Collider& c) {
     impl_->Forget(c);
 }
 
-}  // namespace engine
+}   // namespace engine

@@ -36,8 +36,8 @@ public:
     PhysicsWorld();
     ~PhysicsWorld() override;
 
-    glm::vec3 gravity() const;                 // (0, -9.81, 0)
-    size_t touchingPairCount() const;          // contact and trigger pairs in effect after the last step
+    glm::vec3 gravity() const;          // (0, -9.81, 0)
+    size_t touchingPairCount() const;   // contact and trigger pairs in effect after the last step
 
     void FixedStep(World& world, float dt) override;
 
@@ -45,13 +45,13 @@ public:
     std::uint64_t NextId();
     void BodyEnabled(RigidBody& body);
     void BodyDisabled(RigidBody& body);
-    void BodyFlagsChanged(RigidBody& body);   // kinematic switch: takes effect at the next step
-    void ColliderChanged(Collider& collider); // enabled, trigger switch or shape change: next step
-    void ColliderDisabled(Collider& collider);// out at once
+    void BodyFlagsChanged(RigidBody& body);      // kinematic switch: takes effect at the next step
+    void ColliderChanged(Collider& collider);    // enabled, trigger switch or shape change: next step
+    void ColliderDisabled(Collider& collider);   // out at once
 
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
 
-}  // namespace engine
+}   // namespace engine

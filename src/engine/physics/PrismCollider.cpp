@@ -33,4 +33,4 @@ bool PrismCollider::RescaleShape(btCollisionShape& shape, const glm::vec3& scale
     return true;   // an empty shape stays empty at any scale
 }
 
-}  // namespace engine
+}   // namespace engine

@@ -33,4 +33,4 @@ private:
     float bottom_ = 0.f, top_ = 1.f;
 };
 
-}  // namespace engine
+}   // namespace engine

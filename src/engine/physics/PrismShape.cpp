@@ -20,7 +20,8 @@ float Cross(glm::vec2 a, glm::vec2 b) { return a.x * b.y - a.y * b.x; }
 // on one fixed side, so a path through a vertex crosses one of its edges.
 bool Crosses(glm::vec2 p0, glm::vec2 p1, glm::vec2 q0, glm::vec2 q1) {
     const glm::vec2 q = q1 - q0, p = p1 - p0;
-    return (Cross(q, p0 - q0) > 0.f) != (Cross(q, p1 - q0) > 0.f) && (Cross(p, q0 - p0) > 0.f) != (Cross(p, q1 - p0) > 0.f);
+    return (Cross(q, p0 - q0) > 0.f) != (Cross(q, p1 - q0) > 0.f) &&
+           (Cross(p, q0 - p0) > 0.f) != (Cross(p, q1 - p0) > 0.f);
 }
 
 float PointSegmentDistance(glm::vec2 p, glm::vec2 a, glm::vec2 b) {
@@ -41,8 +42,8 @@ bool InsideSlow(const std::vector<glm::vec2>& pts, glm::vec2 p) {
 }
 
 // The closest points of segments p1-q1 and p2-q2.
-void ClosestOnSegments(const btVector3& p1, const btVector3& q1, const btVector3& p2, const btVector3& q2, btVector3& c1,
-                       btVector3& c2) {
+void ClosestOnSegments(const btVector3& p1, const btVector3& q1, const btVector3& p2, const btVector3& q2,
+                       btVector3& c1, btVector3& c2) {
     constexpr float kEps = 1e-12f;
     const btVector3 d1 = q1 - p1, d2 = q2 - p2, r = p1 - p2;
     const float a = d1.dot(d1), e = d2.dot(d2), f = d2.dot(r);
@@ -131,7 +132,8 @@ void AboveTopContacts(const PrismShape& prism, const btVector3& a, const btVecto
 // Bodies against a prism; see the header.
 class PrismAlgorithm : public btCollisionAlgorithm {
 public:
-    PrismAlgorithm(const btCollisionAlgorithmConstructionInfo& ci, bool prismFirst) : btCollisionAlgorithm(ci), prismFirst_(prismFirst) {}
+    PrismAlgorithm(const btCollisionAlgorithmConstructionInfo& ci, bool prismFirst)
+        : btCollisionAlgorithm(ci), prismFirst_(prismFirst) {}
 
     ~PrismAlgorithm() override {
         if (manifold_) m_dispatcher->releaseManifold(manifold_);
@@ -141,8 +143,8 @@ public:
         }
     }
 
-    void processCollision(const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1, const btDispatcherInfo& info,
-                          btManifoldResult* out) override {
+    void processCollision(const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1,
+                          const btDispatcherInfo& info, btManifoldResult* out) override {
         const btCollisionObjectWrapper* prismSide = prismFirst_ ? w0 : w1;
         const btCollisionObjectWrapper* other = prismFirst_ ? w1 : w0;
         const auto& prism = *static_cast<const PrismShape*>(prismSide->getCollisionShape());
@@ -179,7 +181,8 @@ public:
         out->refreshContactPoints();
     }
 
-    btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&, btManifoldResult*) override {
+    btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
+                                   btManifoldResult*) override {
         return 1.f;
     }
 
@@ -189,7 +192,8 @@ public:
     }
 
     struct CreateFunc : btCollisionAlgorithmCreateFunc {
-        btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper*,
+        btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
+                                                       const btCollisionObjectWrapper*,
                                                        const btCollisionObjectWrapper*) override {
             // Not from the dispatcher's pool: its blocks are sized for the library's own algorithms.
             return new (btAlignedAlloc(sizeof(PrismAlgorithm), 16)) PrismAlgorithm(ci, m_swapped);
@@ -230,11 +234,18 @@ float QuadDistance(const PrismShape& prism, const glm::vec2 (&corner)[4], float 
     outline.ForEdgesNear((lo - reach) / scale, (hi + reach) / scale, [&](int e) {
         if (overlap) return;
         const glm::vec2 q0 = prism.Point(e), q1 = prism.Point(e + 1);
-        if (inQuad(q0)) { overlap = true; return; }
+        if (inQuad(q0)) {
+            overlap = true;
+            return;
+        }
         for (int i = 0; i < 4; ++i) {
             const glm::vec2 c0 = corner[i], c1 = corner[(i + 1) % 4];
-            if (Crosses(c0, c1, q0, q1)) { overlap = true; return; }
-            best = std::min({best, PointSegmentDistance(c0, q0, q1), PointSegmentDistance(q0, c0, c1), PointSegmentDistance(q1, c0, c1)});
+            if (Crosses(c0, c1, q0, q1)) {
+                overlap = true;
+                return;
+            }
+            best = std::min({best, PointSegmentDistance(c0, q0, q1), PointSegmentDistance(q0, c0, c1),
+                             PointSegmentDistance(q1, c0, c1)});
         }
     });
     return overlap ? -1.f : best;
@@ -252,9 +263,12 @@ float SegmentDistance(const PrismShape& prism, glm::vec2 p0, glm::vec2 p1, float
     outline.ForEdgesNear((glm::min(p0, p1) - reach) / scale, (glm::max(p0, p1) + reach) / scale, [&](int e) {
         if (overlap) return;
         const glm::vec2 q0 = prism.Point(e), q1 = prism.Point(e + 1);
-        if (p0 != p1 && Crosses(p0, p1, q0, q1)) { overlap = true; return; }
-        best = std::min({best, PointSegmentDistance(p0, q0, q1), PointSegmentDistance(p1, q0, q1), PointSegmentDistance(q0, p0, p1),
-                         PointSegmentDistance(q1, p0, p1)});
+        if (p0 != p1 && Crosses(p0, p1, q0, q1)) {
+            overlap = true;
+            return;
+        }
+        best = std::min({best, PointSegmentDistance(p0, q0, q1), PointSegmentDistance(p1, q0, q1),
+                         PointSegmentDistance(q0, p0, p1), PointSegmentDistance(q1, p0, p1)});
     });
     return overlap ? -1.f : best;
 }
@@ -266,7 +280,7 @@ float Combined(float across, float dy) {
     return std::sqrt(across * across + dy * dy);
 }
 
-}  // namespace
+}   // namespace
 
 // --- the outline ----------------------------------------------------------------
 
@@ -363,7 +377,8 @@ void PrismShape::getAabb(const btTransform& t, btVector3& aabbMin, btVector3& aa
     aabbMax = centre + extent;
 }
 
-void PrismShape::processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin, const btVector3& aabbMax) const {
+void PrismShape::processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin,
+                                     const btVector3& aabbMax) const {
     if (aabbMax.y() < bottom() || aabbMin.y() > top()) return;
     const glm::vec2 scale(scaling_.x(), scaling_.z());
     const float y0 = bottom(), y1 = top();
@@ -401,8 +416,8 @@ void RegisterPrismAlgorithms(btCollisionDispatcher& dispatcher) {
     }
 }
 
-std::optional<float> PrismDistance(const btCollisionObject* object, const btConvexShape* shape, const btTransform& world,
-                                   float reach) {
+std::optional<float> PrismDistance(const btCollisionObject* object, const btConvexShape* shape,
+                                   const btTransform& world, float reach) {
     const auto& prism = *static_cast<const PrismShape*>(object->getCollisionShape());
     const btTransform rel = object->getWorldTransform().inverseTimes(world);
     const int type = shape->getShapeType();
@@ -429,10 +444,11 @@ std::optional<float> PrismDistance(const btCollisionObject* object, const btConv
         return d < 0.f ? -1.f : d - radius;
     }
     // These shapes contain their own origin: one inside means overlap.
-    const bool centred = type == BOX_SHAPE_PROXYTYPE || type == SPHERE_SHAPE_PROXYTYPE || type == CAPSULE_SHAPE_PROXYTYPE ||
-                         type == CYLINDER_SHAPE_PROXYTYPE || type == CONE_SHAPE_PROXYTYPE;
+    const bool centred = type == BOX_SHAPE_PROXYTYPE || type == SPHERE_SHAPE_PROXYTYPE ||
+                         type == CAPSULE_SHAPE_PROXYTYPE || type == CYLINDER_SHAPE_PROXYTYPE ||
+                         type == CONE_SHAPE_PROXYTYPE;
     if (centred && prism.Inside(rel.getOrigin())) return -1.f;
     return std::nullopt;
 }
 
-}  // namespace engine
+}   // namespace engine

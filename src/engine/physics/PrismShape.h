@@ -20,21 +20,22 @@ namespace engine {
 
 // The outline and its grid, built once and shared by every scaled shape.
 struct PrismOutline {
-    std::vector<glm::vec2> points;        // counter-clockwise in (x, z): outside is to the right of each edge
-    std::vector<int> caps;                // index triples of the top (and bottom) face
-    glm::vec2 origin{0.f};                // the grid's lower corner
+    std::vector<glm::vec2> points;   // counter-clockwise in (x, z): outside is to the right of each edge
+    std::vector<int> caps;           // index triples of the top (and bottom) face
+    glm::vec2 origin{0.f};           // the grid's lower corner
     glm::vec2 cell{1.f};
     int columns = 0, rows = 0;
     std::vector<std::uint8_t> centreInside;   // per cell: whether its centre is inside the outline
-    std::vector<int> cellStart;           // per cell, into cellEdges (one more entry than cells)
-    std::vector<int> cellEdges;           // edge i runs from points[i] to points[i + 1]
+    std::vector<int> cellStart;               // per cell, into cellEdges (one more entry than cells)
+    std::vector<int> cellEdges;               // edge i runs from points[i] to points[i + 1]
 
     // Nullptr when the outline encloses no area.
     static std::shared_ptr<const PrismOutline> Build(const std::vector<glm::vec2>& outline);
 
-    bool Inside(glm::vec2 p) const;      // unscaled outline coordinates
+    bool Inside(glm::vec2 p) const;   // unscaled outline coordinates
     // Calls f(edge) for the edges that may cross the box (unscaled), each once.
-    template <class F> void ForEdgesNear(glm::vec2 lo, glm::vec2 hi, F&& f) const {
+    template <class F>
+    void ForEdgesNear(glm::vec2 lo, glm::vec2 hi, F&& f) const {
         int c0, r0, c1, r1;
         if (!CellRange(lo, hi, c0, r0, c1, r1)) return;
         int seen[48];
@@ -62,7 +63,7 @@ public:
     const PrismOutline& outline() const { return *outline_; }
     btScalar bottom() const { return bottom_ * scaling_.y(); }
     btScalar top() const { return top_ * scaling_.y(); }
-    glm::vec2 Point(int i) const;         // outline point i, scaled
+    glm::vec2 Point(int i) const;            // outline point i, scaled
     bool Inside(const btVector3& p) const;   // a point of the shape's frame inside the solid
 
     void getAabb(const btTransform& t, btVector3& aabbMin, btVector3& aabbMax) const override;
@@ -70,7 +71,8 @@ public:
     const btVector3& getLocalScaling() const override { return scaling_; }
     void calculateLocalInertia(btScalar, btVector3& inertia) const override { inertia.setZero(); }
     const char* getName() const override { return "Prism"; }
-    void processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin, const btVector3& aabbMax) const override;
+    void processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin,
+                             const btVector3& aabbMax) const override;
 
 private:
     std::shared_ptr<const PrismOutline> outline_;
@@ -93,4 +95,4 @@ void RegisterPrismAlgorithms(btCollisionDispatcher& dispatcher);
 std::optional<float> PrismDistance(const btCollisionObject* prism, const btConvexShape* shape, const btTransform& world,
                                    float reach);
 
-}  // namespace engine
+}   // namespace engine

@@ -28,12 +28,15 @@ void RigidBody::Awake() {
     PhysicsWorld& pw = PhysicsWorld::Of(world());
     state_->world = &pw;
     state_->tag.id = pw.NextId();
-    if (kinematic_) state_->rb->setCollisionFlags(state_->rb->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+    if (kinematic_)
+        state_->rb->setCollisionFlags(state_->rb->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
     RefreshMass();
 }
 
 void RigidBody::OnEnable() { state_->world->BodyEnabled(*this); }
-void RigidBody::OnDisable() { if (state_->world) state_->world->BodyDisabled(*this); }
+void RigidBody::OnDisable() {
+    if (state_->world) state_->world->BodyDisabled(*this);
+}
 void RigidBody::OnDestroy() {}
 
 glm::vec3 RigidBody::velocity() const { return kinematic_ ? glm::vec3(0.f) : ToGlm(state_->rb->getLinearVelocity()); }
@@ -109,12 +112,30 @@ void RigidBody::SetUseGravity(bool use) {
     RefreshAfterAdd();
 }
 
-void RigidBody::SetAngularFactor(const glm::vec3& f) { angularFactor_ = f; ApplyMaterial(); }
-void RigidBody::SetLinearFactor(const glm::vec3& f) { linearFactor_ = f; ApplyMaterial(); }
-void RigidBody::SetFriction(float f) { friction_ = f; ApplyMaterial(); }
-void RigidBody::SetRestitution(float r) { restitution_ = r; ApplyMaterial(); }
-void RigidBody::SetLinearDamping(float d) { linearDamping_ = d; ApplyMaterial(); }
-void RigidBody::SetAngularDamping(float d) { angularDamping_ = d; ApplyMaterial(); }
+void RigidBody::SetAngularFactor(const glm::vec3& f) {
+    angularFactor_ = f;
+    ApplyMaterial();
+}
+void RigidBody::SetLinearFactor(const glm::vec3& f) {
+    linearFactor_ = f;
+    ApplyMaterial();
+}
+void RigidBody::SetFriction(float f) {
+    friction_ = f;
+    ApplyMaterial();
+}
+void RigidBody::SetRestitution(float r) {
+    restitution_ = r;
+    ApplyMaterial();
+}
+void RigidBody::SetLinearDamping(float d) {
+    linearDamping_ = d;
+    ApplyMaterial();
+}
+void RigidBody::SetAngularDamping(float d) {
+    angularDamping_ = d;
+    ApplyMaterial();
+}
 
 void RigidBody::ApplyMaterial() {
     btRigidBody& rb = *state_->rb;
@@ -125,4 +146,4 @@ void RigidBody::ApplyMaterial() {
     rb.setDamping(linearDamping_, angularDamping_);
 }
 
-}  // namespace engine
+}   // namespace engine

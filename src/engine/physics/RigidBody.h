@@ -23,20 +23,20 @@ public:
     // sleep: a sleeping body ignores a new velocity.
     bool neverSleep = true;
 
-    glm::vec3 velocity() const;                   // zero while kinematic
-    void SetVelocity(const glm::vec3& v);         // ignored while kinematic
-    void AddImpulse(const glm::vec3& impulse);    // through the centre: velocity changes by impulse / mass at once
+    glm::vec3 velocity() const;                  // zero while kinematic
+    void SetVelocity(const glm::vec3& v);        // ignored while kinematic
+    void AddImpulse(const glm::vec3& impulse);   // through the centre: velocity changes by impulse / mass at once
 
     float mass() const { return mass_; }
-    void SetMass(float mass);                     // in place; inertia follows; > 0
+    void SetMass(float mass);   // in place; inertia follows; > 0
     bool isKinematic() const { return kinematic_; }
-    void SetKinematic(bool kinematic);            // kinematic: moved only by its node, never by contacts
+    void SetKinematic(bool kinematic);   // kinematic: moved only by its node, never by contacts
     bool useGravity() const { return useGravity_; }
     void SetUseGravity(bool use);
 
-    void SetAngularFactor(const glm::vec3& f);    // per axis, world space; (0, 1, 0) keeps a car upright
+    void SetAngularFactor(const glm::vec3& f);   // per axis, world space; (0, 1, 0) keeps a car upright
     void SetLinearFactor(const glm::vec3& f);
-    void SetFriction(float f);                    // combined by product with the other side's (static: 0.5)
+    void SetFriction(float f);   // combined by product with the other side's (static: 0.5)
     void SetRestitution(float r);
     void SetLinearDamping(float d);
     void SetAngularDamping(float d);
@@ -44,8 +44,8 @@ public:
 
     // Engine side.
     BodyState& state() const { return *state_; }
-    void RefreshMass();        // after the shape changed: inertia follows
-    void RefreshAfterAdd();    // after joining the simulation: gravity and sleeping
+    void RefreshMass();       // after the shape changed: inertia follows
+    void RefreshAfterAdd();   // after joining the simulation: gravity and sleeping
 
 protected:
     void Awake() final;
@@ -68,4 +68,4 @@ private:
     float angularDamping_ = 0.05f;
 };
 
-}  // namespace engine
+}   // namespace engine

@@ -11,4 +11,4 @@ std::unique_ptr<btCollisionShape> SphereCollider::BuildShape(const glm::vec3& sc
     return std::make_unique<btSphereShape>(std::max(std::abs(radius) * s, 1e-4f));
 }
 
-}  // namespace engine
+}   // namespace engine

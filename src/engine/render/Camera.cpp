@@ -17,7 +17,7 @@ void Unregister(Camera* c) {
     auto& r = Registry();
     r.erase(std::remove(r.begin(), r.end(), c), r.end());
 }
-}  // namespace
+}   // namespace
 
 Camera::~Camera() { Unregister(this); }
 
@@ -87,4 +87,4 @@ Ray Camera::ScreenPointToRay(const glm::vec2& screen, const ScreenRect& vp) cons
     return {glm::vec3(nearP), glm::normalize(glm::vec3(farP - nearP))};
 }
 
-}  // namespace engine
+}   // namespace engine

@@ -23,21 +23,21 @@ class Camera : public Behaviour {
 public:
     static constexpr const char* kMainCameraTag = "MainCamera";
 
-    float fieldOfView = 60.f;                      // vertical, degrees
+    float fieldOfView = 60.f;   // vertical, degrees
     float nearClip = 0.3f;
     float farClip = 1000.f;
     glm::vec4 clearColor{0.19f, 0.3f, 0.47f, 1.f};
-    bool clearColorBuffer = true;                   // false: draws over what earlier cameras drew (depth is cleared)
-    int depth = 0;                                  // cameras draw in ascending depth
+    bool clearColorBuffer = true;   // false: draws over what earlier cameras drew (depth is cleared)
+    int depth = 0;                  // cameras draw in ascending depth
     ScreenRect normalizedViewport{0.f, 0.f, 1.f, 1.f};   // fraction of the screen, origin top-left
 
     ~Camera() override;
 
-    static Camera* main();                          // first active camera tagged "MainCamera", or nullptr
+    static Camera* main();                             // first active camera tagged "MainCamera", or nullptr
     static const std::vector<Camera*>& allCameras();   // active and enabled, in the order they were enabled
 
-    glm::mat4 ViewMatrix() const;                   // world → camera (scale of the node ignored)
-    glm::mat4 ProjectionMatrix(float aspect) const; // camera → GL clip space
+    glm::mat4 ViewMatrix() const;                           // world → camera (scale of the node ignored)
+    glm::mat4 ProjectionMatrix(float aspect) const;         // camera → GL clip space
     ScreenRect PixelRect(const ScreenRect& screen) const;   // normalizedViewport on a screen of that size
     ScreenRect PixelRect() const { return PixelRect(Screen::rect()); }
 
@@ -62,4 +62,4 @@ private:
     mutable glm::vec4 lens_{-1.f};   // field of view, aspect, near, far of projection_
 };
 
-}  // namespace engine
+}   // namespace engine

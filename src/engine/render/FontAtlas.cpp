@@ -11,7 +11,7 @@
 namespace engine {
 namespace {
 constexpr std::uint32_t kMaxCodepoint = 0xFFFF;   // the atlas keys glyphs by 16-bit characters
-}  // namespace
+}   // namespace
 
 std::vector<std::string> FontSearchPaths() {
     // A font named on purpose is the one wanted: a wrong name is reported, not papered over.
@@ -42,7 +42,8 @@ FontAtlas::FontAtlas(std::string fontPath) : path_(std::move(fontPath)) {
     std::string basic;
     for (char c = 0x20; c < 0x7F; ++c) basic += c;
     Require(basic);
-    Require("\xc2\xa0\xc2\xb7\xc3\x97\xe2\x80\xa6\xe2\x80\x9c\xe2\x80\x9d\xef\xbf\xbd");   // nbsp · × … “ ” and the replacement mark
+    Require("\xc2\xa0\xc2\xb7\xc3\x97\xe2\x80\xa6\xe2\x80\x9c\xe2\x80\x9d\xef\xbf\xbd");   // nbsp · × … “ ” and the
+                                                                                           // replacement mark
     Load();
 }
 
@@ -55,7 +56,8 @@ void FontAtlas::Load() {
     cfg.PixelSnapH = true;
     ranges_ = {0x20, 0x7E, 0};
     std::error_code ec;
-    if (std::filesystem::exists(path_, ec)) font_ = atlas_->AddFontFromFileTTF(path_.c_str(), kTextPixelSize, &cfg, ranges_.data());
+    if (std::filesystem::exists(path_, ec))
+        font_ = atlas_->AddFontFromFileTTF(path_.c_str(), kTextPixelSize, &cfg, ranges_.data());
     loaded_ = font_ != nullptr;
     if (!loaded_) {
         Log::Error("[FontAtlas] cannot read the font " + path_ + ": install the Debian package " + kFontPackage +
@@ -159,8 +161,10 @@ glm::vec2 FontAtlas::Layout(std::string_view utf8, float alignX, float lineSpaci
             }
             if (!g) continue;
             if (g->Visible)
-                out.push_back({glm::vec2(x + g->X0, top + g->Y0) / em, glm::vec2(x + g->X1, top + g->Y1) / em,
-                               {g->U0, g->V0}, {g->U1, g->V1}});
+                out.push_back({glm::vec2(x + g->X0, top + g->Y0) / em,
+                               glm::vec2(x + g->X1, top + g->Y1) / em,
+                               {g->U0, g->V0},
+                               {g->U1, g->V1}});
             x += g->AdvanceX;
         }
     }
@@ -168,4 +172,4 @@ glm::vec2 FontAtlas::Layout(std::string_view utf8, float alignX, float lineSpaci
     return {widest / em, (lines - 1.f) * lineSpacing + 1.f};
 }
 
-}  // namespace engine
+}   // namespace engine

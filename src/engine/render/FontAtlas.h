@@ -31,14 +31,14 @@ public:
     static constexpr const char* kFontPackage = "fonts-wqy-microhei";
     static constexpr float kTextPixelSize = 48.f;   // the size the 3D text is rasterised at
 
-    static FontAtlas& Shared();            // built on first use from the first of FontSearchPaths() that exists
+    static FontAtlas& Shared();   // built on first use from the first of FontSearchPaths() that exists
 
     explicit FontAtlas(std::string fontPath);
     ~FontAtlas();
     FontAtlas(const FontAtlas&) = delete;
     FontAtlas& operator=(const FontAtlas&) = delete;
 
-    bool hasFont() const { return loaded_; }                // false: the built-in fallback face is in use
+    bool hasFont() const { return loaded_; }   // false: the built-in fallback face is in use
     const std::string& fontPath() const { return path_; }
 
     // --- glyphs -----------------------------------------------------------------
@@ -55,7 +55,7 @@ public:
 
     // --- layout --------------------------------------------------------------------
     struct GlyphQuad {
-        glm::vec2 min, max;                // in line heights, x right, y down from the top of the block
+        glm::vec2 min, max;   // in line heights, x right, y down from the top of the block
         glm::vec2 uvMin, uvMax;
     };
     // Lays out `utf8` with lines aligned by `alignX` (0 left, 0.5 centre, 1 right);
@@ -72,10 +72,10 @@ private:
     bool loaded_ = false;
     bool dirty_ = true;
     unsigned version_ = 0;
-    std::vector<std::uint32_t> wanted_;      // sorted code points
-    std::vector<std::uint16_t> ranges_;      // what the atlas was last built with (pairs, 0-terminated)
-    std::vector<std::uint32_t> lineStarts_;  // layout scratch, reused
+    std::vector<std::uint32_t> wanted_;       // sorted code points
+    std::vector<std::uint16_t> ranges_;       // what the atlas was last built with (pairs, 0-terminated)
+    std::vector<std::uint32_t> lineStarts_;   // layout scratch, reused
     std::vector<float> lineWidths_;
 };
 
-}  // namespace engine
+}   // namespace engine

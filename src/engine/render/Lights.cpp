@@ -11,4 +11,4 @@ glm::vec3 AmbientLight::At(const glm::vec3& n) const {
     return glm::mix(groundColor, skyColor, up) * intensity;
 }
 
-}  // namespace engine
+}   // namespace engine

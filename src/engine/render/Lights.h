@@ -13,9 +13,9 @@ public:
     glm::vec3 color{0.62f, 0.6f, 0.55f};   // with the default ambient, a sunlit face of a colour shows that colour
     float intensity = 1.f;
     bool castShadows = true;
-    float shadowStrength = 0.45f;      // 0: no darkening, 1: black shadows
+    float shadowStrength = 0.45f;   // 0: no darkening, 1: black shadows
 
-    glm::vec3 direction() const;       // the way the light travels (unit length)
+    glm::vec3 direction() const;   // the way the light travels (unit length)
 };
 
 class AmbientLight : public Drawable<AmbientLight> {
@@ -27,4 +27,4 @@ public:
     glm::vec3 At(const glm::vec3& normal) const;   // the ambient light a surface with that normal gets
 };
 
-}  // namespace engine
+}   // namespace engine

@@ -220,4 +220,4 @@ void MeshBuilder::Triangle(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec4 colo
 
 engine::MeshPtr MeshBuilder::Build() const { return std::make_shared<engine::Mesh>(mesh_); }
 
-}  // namespace engine
+}   // namespace engine

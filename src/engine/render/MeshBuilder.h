@@ -9,8 +9,8 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/render/PixelCanvas.h"
 #include "engine/core/Mesh.h"
+#include "engine/render/PixelCanvas.h"
 
 namespace engine {
 
@@ -28,7 +28,8 @@ public:
     void Box(glm::vec3 centre, glm::vec3 halfSize, glm::vec4 colour);
     // A cylinder or truncated cone from a to b; rB = 0 makes a cone.
     void Cylinder(glm::vec3 a, glm::vec3 b, float rA, float rB, glm::vec4 colour, int segments = 14, bool caps = true);
-    void Torus(glm::vec3 centre, float ringRadius, float tubeRadius, glm::vec4 colour, int segments = 24, int sides = 8);
+    void Torus(glm::vec3 centre, float ringRadius, float tubeRadius, glm::vec4 colour, int segments = 24,
+               int sides = 8);
     // A vertical prism over a star-shaped outline (x, z around the origin) from yBottom to yTop.
     void Prism(const std::vector<glm::vec2>& outline, float yBottom, float yTop, glm::vec4 colour, bool top = true,
                bool sides = true, bool bottom = false);
@@ -48,4 +49,4 @@ private:
     engine::Mesh mesh_;
 };
 
-}  // namespace engine
+}   // namespace engine

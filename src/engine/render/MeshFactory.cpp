@@ -72,7 +72,7 @@ MeshPtr Lathe(const std::vector<glm::vec2>& profile, int segments, const MeshFac
     return b.Finish(color);
 }
 
-}  // namespace
+}   // namespace
 
 MeshPtr MeshFactory::Box(const glm::vec3& size, Color color) { return RoundedBox(size, 0.f, 1, color); }
 
@@ -84,7 +84,8 @@ MeshPtr MeshFactory::RoundedBox(const glm::vec3& size, float radius, int segment
     // Grid coordinates along each axis: the flat middle plus the rounded bands.
     auto coords = [&](float h, float in) {
         std::vector<float> c;
-        for (int j = 0; j <= segments; ++j) c.push_back(-in - radius * std::cos(0.5f * kPi * float(j) / float(std::max(segments, 1))));
+        for (int j = 0; j <= segments; ++j)
+            c.push_back(-in - radius * std::cos(0.5f * kPi * float(j) / float(std::max(segments, 1))));
         if (segments == 0) c = {-h};
         for (int j = int(c.size()) - 1; j >= 0; --j) c.push_back(-c[size_t(j)]);
         return c;
@@ -130,7 +131,9 @@ MeshPtr MeshFactory::Cone(float radius, float height, int segments, Color color)
     return Lathe({{0.f, -h}, {radius, -h}, {0.f, h}}, segments, color);
 }
 
-MeshPtr MeshFactory::Sphere(float radius, int segments, Color color) { return Capsule(radius, 2.f * radius, segments, color); }
+MeshPtr MeshFactory::Sphere(float radius, int segments, Color color) {
+    return Capsule(radius, 2.f * radius, segments, color);
+}
 
 MeshPtr MeshFactory::Capsule(float radius, float height, int segments, Color color) {
     segments = std::max(segments, 4);
@@ -152,17 +155,20 @@ MeshPtr MeshFactory::Plane(const glm::vec2& size, int subdivisions, Color color)
     subdivisions = std::max(subdivisions, 1);
     Builder b;
     auto at = [&](int i, int j) {
-        return b.Vertex({size.x * (float(i) / float(subdivisions) - 0.5f), 0.f, size.y * (float(j) / float(subdivisions) - 0.5f)});
+        return b.Vertex(
+            {size.x * (float(i) / float(subdivisions) - 0.5f), 0.f, size.y * (float(j) / float(subdivisions) - 0.5f)});
     };
     for (int i = 0; i < subdivisions; ++i)
-        for (int j = 0; j < subdivisions; ++j) b.Quad(at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1), {0.f, 1.f, 0.f});
+        for (int j = 0; j < subdivisions; ++j)
+            b.Quad(at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1), {0.f, 1.f, 0.f});
     return b.Finish(color);
 }
 
 MeshPtr MeshFactory::Extrude(const std::vector<glm::vec2>& outline, float height, Color color) {
     const std::vector<glm::vec2> poly = polygon::CleanOutline(outline);
     if (poly.empty()) {
-        Log::Warning("[MeshFactory] Extrude needs an outline of at least three points enclosing an area; got an empty mesh");
+        Log::Warning(
+            "[MeshFactory] Extrude needs an outline of at least three points enclosing an area; got an empty mesh");
         return std::make_shared<Mesh>();
     }
     const float y0 = std::min(0.f, height), y1 = std::max(0.f, height);
@@ -211,4 +217,4 @@ MeshPtr MeshFactory::Merge(const std::vector<Part>& parts) {
     return out;
 }
 
-}  // namespace engine
+}   // namespace engine

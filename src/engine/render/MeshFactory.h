@@ -19,12 +19,16 @@ public:
     using Color = std::optional<glm::vec4>;
 
     static MeshPtr Box(const glm::vec3& size, Color color = {});
-    static MeshPtr RoundedBox(const glm::vec3& size, float radius, int segments = 2, Color color = {});   // segments per rounded edge
+    static MeshPtr RoundedBox(const glm::vec3& size, float radius, int segments = 2,
+                              Color color = {});   // segments per rounded edge
     static MeshPtr Cylinder(float radius, float height, int segments = 12, Color color = {});   // axis y
-    static MeshPtr Capsule(float radius, float height, int segments = 12, Color color = {});    // axis y, height end to end
-    static MeshPtr Sphere(float radius, int segments = 12, Color color = {});                   // segments around, half as many from pole to pole
-    static MeshPtr Cone(float radius, float height, int segments = 12, Color color = {});       // base down, apex up
-    static MeshPtr Plane(const glm::vec2& size, int subdivisions = 1, Color color = {});        // in x-z, facing +y; size.y along z
+    static MeshPtr Capsule(float radius, float height, int segments = 12,
+                           Color color = {});   // axis y, height end to end
+    static MeshPtr Sphere(float radius, int segments = 12,
+                          Color color = {});   // segments around, half as many from pole to pole
+    static MeshPtr Cone(float radius, float height, int segments = 12, Color color = {});   // base down, apex up
+    static MeshPtr Plane(const glm::vec2& size, int subdivisions = 1,
+                         Color color = {});   // in x-z, facing +y; size.y along z
     // A prism from a simple polygon given as (x, z) points in either winding,
     // from y = 0 up to y = height; concave outlines are fine.
     static MeshPtr Extrude(const std::vector<glm::vec2>& outline, float height, Color color = {});
@@ -39,4 +43,4 @@ public:
     static MeshPtr Merge(const std::vector<Part>& parts);
 };
 
-}  // namespace engine
+}   // namespace engine

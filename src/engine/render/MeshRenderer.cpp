@@ -9,4 +9,4 @@ MeshPtr MeshRenderer::mesh() const {
     return f ? f->mesh : nullptr;
 }
 
-}  // namespace engine
+}   // namespace engine

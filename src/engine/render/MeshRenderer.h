@@ -15,10 +15,10 @@ public:
     bool useVertexColors = false;   // multiply by the mesh's colours (white where it has none)
     bool castShadow = true;
     bool receiveShadow = true;
-    bool lit = true;                // false: the colour as it is (sky domes, markers)
+    bool lit = true;   // false: the colour as it is (sky domes, markers)
 
-    MeshPtr mesh() const;           // the MeshFilter's mesh on this node, or nullptr
+    MeshPtr mesh() const;   // the MeshFilter's mesh on this node, or nullptr
     bool transparent() const { return color.a < 0.999f; }
 };
 
-}  // namespace engine
+}   // namespace engine

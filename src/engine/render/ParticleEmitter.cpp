@@ -10,36 +10,81 @@ namespace {
 constexpr float kPi = 3.14159265f;
 std::uint32_t gNextSeed = 0x9e3779b9u;
 
-const glm::vec4 kPalette[] = {{1.f, 0.25f, 0.3f, 1.f}, {1.f, 0.8f, 0.15f, 1.f}, {0.2f, 0.8f, 0.35f, 1.f},
+const glm::vec4 kPalette[] = {{1.f, 0.25f, 0.3f, 1.f}, {1.f, 0.8f, 0.15f, 1.f},  {0.2f, 0.8f, 0.35f, 1.f},
                               {0.2f, 0.55f, 1.f, 1.f}, {0.85f, 0.35f, 1.f, 1.f}, {1.f, 0.55f, 0.1f, 1.f}};
-}  // namespace
+}   // namespace
 
 ParticleEmitter::Settings ParticleEmitter::Preset(ParticleKind kind) {
     Settings s;
     switch (kind) {
     case ParticleKind::Trail:
-        s.loop = true; s.rate = 20.f; s.ratePerDistance = 3.f; s.lifetime = 0.7f; s.speed = 0.4f; s.radius = 0.15f;
-        s.startSize = 0.45f; s.endSize = 0.05f; s.startColor = {1.f, 1.f, 1.f, 0.7f}; s.endColor = {1.f, 1.f, 1.f, 0.f};
+        s.loop = true;
+        s.rate = 20.f;
+        s.ratePerDistance = 3.f;
+        s.lifetime = 0.7f;
+        s.speed = 0.4f;
+        s.radius = 0.15f;
+        s.startSize = 0.45f;
+        s.endSize = 0.05f;
+        s.startColor = {1.f, 1.f, 1.f, 0.7f};
+        s.endColor = {1.f, 1.f, 1.f, 0.f};
         s.maxParticles = 96;
         break;
     case ParticleKind::Burst:
-        s.duration = 0.5f; s.burst = 24; s.lifetime = 0.6f; s.speed = 5.f; s.drag = 2.f; s.gravity = 0.3f;
-        s.startSize = 0.45f; s.endSize = 0.1f; s.startColor = {1.f, 0.9f, 0.5f, 1.f}; s.endColor = {1.f, 0.5f, 0.2f, 0.f};
+        s.duration = 0.5f;
+        s.burst = 24;
+        s.lifetime = 0.6f;
+        s.speed = 5.f;
+        s.drag = 2.f;
+        s.gravity = 0.3f;
+        s.startSize = 0.45f;
+        s.endSize = 0.1f;
+        s.startColor = {1.f, 0.9f, 0.5f, 1.f};
+        s.endColor = {1.f, 0.5f, 0.2f, 0.f};
         s.maxParticles = 48;
         break;
     case ParticleKind::Ring:
-        s.duration = 0.5f; s.burst = 32; s.lifetime = 0.5f; s.lifetimeJitter = 0.05f; s.speed = 6.f; s.speedJitter = 0.05f;
-        s.radius = 0.3f; s.drag = 1.5f; s.startSize = 0.5f; s.endSize = 0.2f;
-        s.startColor = {1.f, 1.f, 1.f, 0.9f}; s.endColor = {0.8f, 0.9f, 1.f, 0.f}; s.maxParticles = 64;
+        s.duration = 0.5f;
+        s.burst = 32;
+        s.lifetime = 0.5f;
+        s.lifetimeJitter = 0.05f;
+        s.speed = 6.f;
+        s.speedJitter = 0.05f;
+        s.radius = 0.3f;
+        s.drag = 1.5f;
+        s.startSize = 0.5f;
+        s.endSize = 0.2f;
+        s.startColor = {1.f, 1.f, 1.f, 0.9f};
+        s.endColor = {0.8f, 0.9f, 1.f, 0.f};
+        s.maxParticles = 64;
         break;
     case ParticleKind::Confetti:
-        s.duration = 1.f; s.burst = 80; s.lifetime = 2.5f; s.speed = 9.f; s.spread = 35.f; s.drag = 1.2f; s.gravity = 0.25f;
-        s.startSize = 0.3f; s.endSize = 0.3f; s.palette = true; s.endColor = {1.f, 1.f, 1.f, 0.f}; s.maxSpin = 360.f;
+        s.duration = 1.f;
+        s.burst = 80;
+        s.lifetime = 2.5f;
+        s.speed = 9.f;
+        s.spread = 35.f;
+        s.drag = 1.2f;
+        s.gravity = 0.25f;
+        s.startSize = 0.3f;
+        s.endSize = 0.3f;
+        s.palette = true;
+        s.endColor = {1.f, 1.f, 1.f, 0.f};
+        s.maxSpin = 360.f;
         s.maxParticles = 160;
         break;
     case ParticleKind::Splash:
-        s.duration = 0.6f; s.burst = 40; s.lifetime = 0.9f; s.speed = 7.f; s.spread = 25.f; s.radius = 0.4f; s.gravity = 1.2f;
-        s.startSize = 0.4f; s.endSize = 0.15f; s.startColor = {0.95f, 0.98f, 1.f, 1.f}; s.endColor = {0.6f, 0.85f, 1.f, 0.f};
+        s.duration = 0.6f;
+        s.burst = 40;
+        s.lifetime = 0.9f;
+        s.speed = 7.f;
+        s.spread = 25.f;
+        s.radius = 0.4f;
+        s.gravity = 1.2f;
+        s.startSize = 0.4f;
+        s.endSize = 0.15f;
+        s.startColor = {0.95f, 0.98f, 1.f, 1.f};
+        s.endColor = {0.6f, 0.85f, 1.f, 0.f};
         s.maxParticles = 80;
         break;
     }
@@ -187,4 +232,4 @@ float ParticleEmitter::Random01() {
     return float(rng_ >> 8) * (1.f / 16777216.f);
 }
 
-}  // namespace engine
+}   // namespace engine

@@ -21,11 +21,11 @@ enum class ParticleKind { Trail, Burst, Ring, Confetti, Splash };
 struct Particle {
     glm::vec3 position{0.f};
     glm::vec3 velocity{0.f};
-    glm::vec4 color{1.f};           // at birth; the renderer fades it with age
+    glm::vec4 color{1.f};   // at birth; the renderer fades it with age
     float age = 0.f;
     float lifetime = 1.f;
-    float rotation = 0.f;           // degrees, about the view axis
-    float spin = 0.f;               // degrees per second
+    float rotation = 0.f;   // degrees, about the view axis
+    float spin = 0.f;       // degrees per second
 
     float t() const { return lifetime > 0.f ? age / lifetime : 1.f; }   // 0 at birth, 1 at death
 };
@@ -33,21 +33,21 @@ struct Particle {
 class ParticleEmitter : public Drawable<ParticleEmitter> {
 public:
     struct Settings {
-        float duration = 1.f;             // seconds of one emission cycle
-        bool loop = false;                // start a new cycle when one ends
-        float rate = 0.f;                 // particles per second while emitting
-        float ratePerDistance = 0.f;      // particles per node unit moved while emitting
-        int burst = 0;                    // particles at the start of each cycle
+        float duration = 1.f;                          // seconds of one emission cycle
+        bool loop = false;                             // start a new cycle when one ends
+        float rate = 0.f;                              // particles per second while emitting
+        float ratePerDistance = 0.f;                   // particles per node unit moved while emitting
+        int burst = 0;                                 // particles at the start of each cycle
         float lifetime = 1.f, lifetimeJitter = 0.2f;   // seconds, ± fraction
         float speed = 1.f, speedJitter = 0.3f;         // node units per second, ± fraction
-        float spread = 180.f;             // half-angle of the cone about the node's +y, degrees (Ring: ignored)
-        float radius = 0.f;               // emission from within this distance of the node (Ring: the ring's radius)
+        float spread = 180.f;   // half-angle of the cone about the node's +y, degrees (Ring: ignored)
+        float radius = 0.f;     // emission from within this distance of the node (Ring: the ring's radius)
         float startSize = 0.5f, endSize = 0.f;
         glm::vec4 startColor{1.f}, endColor{1.f, 1.f, 1.f, 0.f};
-        bool palette = false;             // random bright colours instead of startColor (confetti)
-        float gravity = 0.f;              // multiple of 9.81 downwards
-        float drag = 0.f;                 // fraction of the velocity lost per second
-        float maxSpin = 0.f;              // degrees per second
+        bool palette = false;   // random bright colours instead of startColor (confetti)
+        float gravity = 0.f;    // multiple of 9.81 downwards
+        float drag = 0.f;       // fraction of the velocity lost per second
+        float maxSpin = 0.f;    // degrees per second
         int maxParticles = 128;
     };
     static Settings Preset(ParticleKind kind);
@@ -56,18 +56,20 @@ public:
     explicit ParticleEmitter(ParticleKind kind) { SetKind(kind); }
 
     ParticleKind kind() const { return kind_; }
-    void SetKind(ParticleKind kind);  // also resets settings to the kind's preset
+    void SetKind(ParticleKind kind);   // also resets settings to the kind's preset
     Settings settings = Preset(ParticleKind::Burst);
-    bool playOnAwake = true;          // plays whenever the node becomes active
+    bool playOnAwake = true;   // plays whenever the node becomes active
 
-    void Play();                      // starts a new cycle now (the burst is emitted at once)
-    void Stop(bool clear = false);    // stops emitting; live particles fade out unless cleared
+    void Play();                     // starts a new cycle now (the burst is emitted at once)
+    void Stop(bool clear = false);   // stops emitting; live particles fade out unless cleared
     void Clear();
-    void Emit(int count);             // extra particles now, whether playing or not
-    bool isPlaying() const { return emitting_ || !particles_.empty(); }   // false once stopped and every particle has died
+    void Emit(int count);   // extra particles now, whether playing or not
+    bool isPlaying() const {
+        return emitting_ || !particles_.empty();
+    }   // false once stopped and every particle has died
     bool isEmitting() const { return emitting_; }
 
-    void Simulate(float dt);          // LateUpdate calls this with the frame time
+    void Simulate(float dt);   // LateUpdate calls this with the frame time
     const std::vector<Particle>& particles() const { return particles_; }
     glm::vec4 ColorOf(const Particle& p) const;   // faded towards endColor with age (palette colours keep their hue)
     float SizeOf(const Particle& p) const;        // from startSize to endSize with age
@@ -87,9 +89,9 @@ private:
     std::vector<Particle> particles_;
     bool emitting_ = false;
     float cycleTime_ = 0.f;
-    float rateCarry_ = 0.f;           // fractional particles owed by rate and distance
+    float rateCarry_ = 0.f;   // fractional particles owed by rate and distance
     glm::vec3 lastPosition_{0.f};
     std::uint32_t rng_ = 0;
 };
 
-}  // namespace engine
+}   // namespace engine

@@ -74,27 +74,36 @@ void PixelCanvas::Rect(glm::vec2 min, glm::vec2 max, Rgba c) {
 }
 
 void PixelCanvas::RoundedRect(glm::vec2 min, glm::vec2 max, float radius, Rgba c) {
-    Convex(min, max, [&](glm::vec2 p) {
-        if (p.x < min.x || p.x >= max.x || p.y < min.y || p.y >= max.y) return false;
-        glm::vec2 inner = glm::clamp(p, min + radius, max - radius);
-        return glm::length(p - inner) <= radius;
-    }, c);
+    Convex(
+        min, max,
+        [&](glm::vec2 p) {
+            if (p.x < min.x || p.x >= max.x || p.y < min.y || p.y >= max.y) return false;
+            glm::vec2 inner = glm::clamp(p, min + radius, max - radius);
+            return glm::length(p - inner) <= radius;
+        },
+        c);
 }
 
 void PixelCanvas::Disc(glm::vec2 centre, float radius, Rgba c) { Ellipse(centre, {radius, radius}, c); }
 
 void PixelCanvas::Ellipse(glm::vec2 centre, glm::vec2 radii, Rgba c) {
-    Convex(centre - radii, centre + radii, [&](glm::vec2 p) {
-        glm::vec2 d = (p - centre) / radii;
-        return glm::dot(d, d) <= 1.f;
-    }, c);
+    Convex(
+        centre - radii, centre + radii,
+        [&](glm::vec2 p) {
+            glm::vec2 d = (p - centre) / radii;
+            return glm::dot(d, d) <= 1.f;
+        },
+        c);
 }
 
 void PixelCanvas::Ring(glm::vec2 centre, float outer, float inner, Rgba c) {
-    Shape(centre - outer, centre + outer, [&](glm::vec2 p) {
-        float d = glm::length(p - centre);
-        return d <= outer && d >= inner;
-    }, c);
+    Shape(
+        centre - outer, centre + outer,
+        [&](glm::vec2 p) {
+            float d = glm::length(p - centre);
+            return d <= outer && d >= inner;
+        },
+        c);
 }
 
 // Even-odd by sample rows: a sample is inside when an odd number of edge
@@ -198,4 +207,4 @@ engine::SpritePtr LazySprite(std::string path, int width, int height, std::funct
     return s;
 }
 
-}  // namespace engine
+}   // namespace engine

@@ -46,13 +46,14 @@ public:
     void Disc(glm::vec2 centre, float radius, Rgba c);
     void Ellipse(glm::vec2 centre, glm::vec2 radii, Rgba c);
     void Ring(glm::vec2 centre, float outer, float inner, Rgba c);
-    void Polygon(const std::vector<glm::vec2>& points, Rgba c);   // even-odd rule, any outline
-    void Band(glm::vec2 a, glm::vec2 b, float halfWidth, Rgba c);  // a thick straight stroke
+    void Polygon(const std::vector<glm::vec2>& points, Rgba c);     // even-odd rule, any outline
+    void Band(glm::vec2 a, glm::vec2 b, float halfWidth, Rgba c);   // a thick straight stroke
     void Star(glm::vec2 centre, float outer, Rgba c, int points = 5, float innerRatio = 0.382f, float turnDeg = 0.f);
     // Any shape, by a test of each sample (inlined, so keep `inside` cheap).
-    template <class Inside> void Shape(glm::vec2 min, glm::vec2 max, const Inside& inside, Rgba c);
+    template <class Inside>
+    void Shape(glm::vec2 min, glm::vec2 max, const Inside& inside, Rgba c);
 
-    Rgba At(int x, int y) const;                       // for tests and checks
+    Rgba At(int x, int y) const;   // for tests and checks
     engine::SpritePtr ToSprite(std::string path) const;
     std::vector<std::uint8_t> TakePixels() { return std::move(rgba_); }
 
@@ -60,7 +61,9 @@ public:
     float SampleAt(int s) const { return (float(s / kSub) + (float(s % kSub) + 0.5f) / kSub) / float(height_); }
 
 private:
-    struct Rows { int x0, y0, x1, y1; };   // the pixels a box touches, clamped to the canvas
+    struct Rows {
+        int x0, y0, x1, y1;
+    };   // the pixels a box touches, clamped to the canvas
     Rows Box(glm::vec2 min, glm::vec2 max) const;
     int Hits(int x, int y, const auto& inside) const {
         int hits = 0;
@@ -69,7 +72,8 @@ private:
                 if (inside(glm::vec2(SampleAt(x * kSub + sx), SampleAt(y * kSub + sy)))) ++hits;
         return hits;
     }
-    template <class Inside> void Convex(glm::vec2 min, glm::vec2 max, const Inside& inside, Rgba c);
+    template <class Inside>
+    void Convex(glm::vec2 min, glm::vec2 max, const Inside& inside, Rgba c);
     void BlendRow(int y, int x0, const std::uint8_t* hits, int count, Rgba c);
 
     int width_, height_;
@@ -77,7 +81,8 @@ private:
     std::vector<std::uint8_t> rowHits_;   // scratch: one row's sample counts
 };
 
-template <class Inside> void PixelCanvas::Shape(glm::vec2 min, glm::vec2 max, const Inside& inside, Rgba c) {
+template <class Inside>
+void PixelCanvas::Shape(glm::vec2 min, glm::vec2 max, const Inside& inside, Rgba c) {
     const Rows r = Box(min, max);
     if (r.x0 > r.x1) return;
     rowHits_.assign(size_t(r.x1 - r.x0 + 1), 0);
@@ -89,7 +94,8 @@ template <class Inside> void PixelCanvas::Shape(glm::vec2 min, glm::vec2 max, co
 
 // For a convex shape the fully covered pixels of a row form one run: sample
 // from each end until a full pixel is met, and fill between without testing.
-template <class Inside> void PixelCanvas::Convex(glm::vec2 min, glm::vec2 max, const Inside& inside, Rgba c) {
+template <class Inside>
+void PixelCanvas::Convex(glm::vec2 min, glm::vec2 max, const Inside& inside, Rgba c) {
     const Rows r = Box(min, max);
     if (r.x0 > r.x1) return;
     constexpr int kFull = kSub * kSub;
@@ -113,4 +119,4 @@ std::vector<glm::vec2> StarPoints(glm::vec2 centre, float outer, int points, flo
 // something asks for them (a window uploading it), never in a headless run.
 SpritePtr LazySprite(std::string path, int width, int height, std::function<void(PixelCanvas&)> draw);
 
-}  // namespace engine
+}   // namespace engine

@@ -7,4 +7,4 @@ RenderScene& RenderScene::Of(World& world) {
     return *world.AddSystem<RenderScene>();
 }
 
-}  // namespace engine
+}   // namespace engine

@@ -26,7 +26,7 @@ public:
     const std::vector<TextMesh3D*>& texts() const { return texts_; }
     const std::vector<ParticleEmitter*>& emitters() const { return emitters_; }
     const std::vector<SeaSurface*>& seas() const { return seas_; }
-    DirectionalLight* sun() const { return suns_.empty() ? nullptr : suns_.front(); }         // the first enabled one
+    DirectionalLight* sun() const { return suns_.empty() ? nullptr : suns_.front(); }   // the first enabled one
     AmbientLight* ambient() const { return ambients_.empty() ? nullptr : ambients_.front(); }
 
     // Whether anything draws this scene (a window's renderer says so when it
@@ -52,7 +52,10 @@ public:
     void Remove(AmbientLight* l) { Erase(ambients_, l); }
 
 private:
-    template <class T> static void Erase(std::vector<T*>& v, T* x) { v.erase(std::remove(v.begin(), v.end(), x), v.end()); }
+    template <class T>
+    static void Erase(std::vector<T*>& v, T* x) {
+        v.erase(std::remove(v.begin(), v.end(), x), v.end());
+    }
 
     std::vector<MeshRenderer*> meshes_;
     std::vector<SpriteRenderer*> sprites_;
@@ -94,4 +97,4 @@ private:
     Self* self_ = nullptr;
 };
 
-}  // namespace engine
+}   // namespace engine

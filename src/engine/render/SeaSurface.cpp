@@ -23,4 +23,4 @@ float SeaSurface::HeightAt(const glm::vec2& p, float time) const {
     return h;
 }
 
-}  // namespace engine
+}   // namespace engine

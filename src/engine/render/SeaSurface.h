@@ -13,19 +13,23 @@ class SeaSurface : public Drawable<SeaSurface> {
 public:
     static constexpr int kWaveCount = 3;
 
-    glm::vec2 size{240.f, 240.f};      // node units
-    int resolution = 48;               // grid cells along each side
+    glm::vec2 size{240.f, 240.f};   // node units
+    int resolution = 48;            // grid cells along each side
     glm::vec4 deepColor{0.05f, 0.42f, 0.72f, 1.f};
     glm::vec4 crestColor{0.42f, 0.82f, 0.93f, 1.f};
-    float waveHeight = 0.35f;          // amplitude of the largest wave
-    float waveLength = 9.f;            // of the largest wave, node units
-    float waveSpeed = 1.1f;            // node units per second
+    float waveHeight = 0.35f;   // amplitude of the largest wave
+    float waveLength = 9.f;     // of the largest wave, node units
+    float waveSpeed = 1.1f;     // node units per second
 
     float HeightAt(const glm::vec2& localXZ, float time) const;   // local y of the surface
 
     // The waves as the shader takes them: direction (x, z), wavelength, amplitude.
-    struct Wave { glm::vec2 direction; float length; float amplitude; };
+    struct Wave {
+        glm::vec2 direction;
+        float length;
+        float amplitude;
+    };
     Wave wave(int i) const;
 };
 
-}  // namespace engine
+}   // namespace engine

@@ -7,4 +7,4 @@ glm::vec2 SpriteRenderer::worldSize() const {
     return {size.y * float(sprite->width) / float(sprite->height), size.y};
 }
 
-}  // namespace engine
+}   // namespace engine

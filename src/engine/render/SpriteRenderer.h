@@ -13,14 +13,14 @@ class SpriteRenderer : public Drawable<SpriteRenderer> {
 public:
     enum class Facing { Camera, Node };
 
-    SpritePtr sprite;                 // nullptr: a plain quad of the colour
+    SpritePtr sprite;   // nullptr: a plain quad of the colour
     glm::vec4 color{1.f};
-    glm::vec2 size{1.f, 1.f};         // world units before the node's scale
-    bool preserveAspect = true;       // width follows the sprite's proportions, size.y is the height
+    glm::vec2 size{1.f, 1.f};     // world units before the node's scale
+    bool preserveAspect = true;   // width follows the sprite's proportions, size.y is the height
     Facing facing = Facing::Node;
-    bool depthTest = true;            // false: drawn over the scene (markers that must stay visible)
+    bool depthTest = true;   // false: drawn over the scene (markers that must stay visible)
 
-    glm::vec2 worldSize() const;      // the quad's size in node units after preserveAspect
+    glm::vec2 worldSize() const;   // the quad's size in node units after preserveAspect
 };
 
-}  // namespace engine
+}   // namespace engine

@@ -7,4 +7,4 @@ glm::vec2 TextMesh3D::AnchorPivot(TextAnchor a) {
     return {float(i % 3) * 0.5f, float(i / 3) * 0.5f};
 }
 
-}  // namespace engine
+}   // namespace engine

@@ -43,7 +43,7 @@ struct Listening : testing_support::TestWorld {
     engine::BufferAudioOutput* buffer = nullptr;
 };
 
-}  // namespace
+}   // namespace
 
 TEST(AudioSystem, SwitchesAndTheRunsMuteDecideWhatIsHeard) {
     Listening l;
@@ -116,7 +116,10 @@ TEST(AudioSystem, FarSoundsAreQuieterAndASilentWorldSynthesisesNothing) {
 
     testing_support::TestWorld silent;
     int made = 0;
-    engine::SoundBank::Register("Sound/Counted", [&made] { ++made; return Steady(0.1f, 500.f); });
+    engine::SoundBank::Register("Sound/Counted", [&made] {
+        ++made;
+        return Steady(0.1f, 500.f);
+    });
     EXPECT_EQ(engine::AudioSystem::Of(silent.world).Play("Sound/Counted"), 0u);
     EXPECT_EQ(made, 0);
 }

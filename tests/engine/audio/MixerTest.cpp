@@ -43,7 +43,7 @@ float Peak(const std::vector<float>& v) {
     return p;
 }
 
-}  // namespace
+}   // namespace
 
 TEST(Mixer, LouderPlaysMixLouderAndTheSameSoundTwiceBeforeAMixIsOneVoice) {
     auto tone = Tone(0.1f);
@@ -142,9 +142,9 @@ TEST(Wav, HeaderAndSamplesAreSixteenBitMono) {
     EXPECT_EQ(std::string(b.begin(), b.begin() + 4), "RIFF");
     EXPECT_EQ(std::string(b.begin() + 8, b.begin() + 16), "WAVEfmt ");
     auto at = [&](size_t i) { return short(b[i] | (b[i + 1] << 8)); };
-    EXPECT_EQ(at(22), 1);            // channels
-    EXPECT_EQ(at(34), 16);           // bits
-    EXPECT_EQ(at(46), 16384);        // 0.5
+    EXPECT_EQ(at(22), 1);       // channels
+    EXPECT_EQ(at(34), 16);      // bits
+    EXPECT_EQ(at(46), 16384);   // 0.5
     EXPECT_EQ(at(48), -32767);
     EXPECT_EQ(at(50), 32767);
     EXPECT_FALSE(engine::WriteWav((dir / "missing" / "t.wav").string(), s, error));

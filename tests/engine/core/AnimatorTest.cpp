@@ -35,7 +35,7 @@ struct AnimatorFixture : ::testing::Test {
         frog->SetActive(true);
     }
 };
-}  // namespace
+}   // namespace
 
 TEST_F(AnimatorFixture, DefaultClipPlaysOnActivationAndEndsAfterOneCycle) {
     Make(true);

@@ -14,12 +14,14 @@ namespace {
 class PauseListener : public Behaviour {
 public:
     explicit PauseListener(std::vector<std::string>* log) : log_(log) {}
-    void OnApplicationPause(bool paused) override { log_->push_back(node().name() + (paused ? ".paused" : ".resumed")); }
+    void OnApplicationPause(bool paused) override {
+        log_->push_back(node().name() + (paused ? ".paused" : ".resumed"));
+    }
 
 private:
     std::vector<std::string>* log_;
 };
-}  // namespace
+}   // namespace
 
 TEST(Application, PauseAndResumeReachEveryActiveBehaviourOncePerChange) {
     std::vector<std::string> log;

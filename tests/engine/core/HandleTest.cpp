@@ -8,7 +8,7 @@ using namespace engine;
 
 namespace {
 class Marker : public Behaviour {};
-}
+}   // namespace
 
 TEST(Handle, HandlesToADestroyedNodeAndItsBehaviourCompareEqualToNone) {
     testing_support::TestWorld tw;
@@ -18,7 +18,7 @@ TEST(Handle, HandlesToADestroyedNodeAndItsBehaviourCompareEqualToNone) {
     Handle<Marker> hb = child->AddComponent<Marker>();
     EXPECT_TRUE(hn && hc && hb);
     tw.world.Destroy(n);
-    EXPECT_TRUE(hn);            // still there until the end of the frame
+    EXPECT_TRUE(hn);   // still there until the end of the frame
     tw.Frames(1);
     EXPECT_EQ(hn, nullptr);
     EXPECT_EQ(hc, nullptr);

@@ -29,7 +29,7 @@ private:
     void Note(const char* what) { log_->push_back(node().name() + "." + what); }
     std::vector<std::string>* log_;
 };
-}  // namespace
+}   // namespace
 
 TEST(Lifecycle, AwakeAndEnableRunInsideInstantiateAndStartBeforeTheFirstUpdate) {
     std::vector<std::string> log;   // outlives the world, which logs its teardown
@@ -157,14 +157,16 @@ TEST(Lifecycle, DestroyImmediateInsideAFrameIsAnErrorAndWaitsForTheFrameEnd) {
     auto* culprit = tw.world.CreateNode("culprit")->AddComponent<Culprit>();
     culprit->victim = victim;
     std::vector<std::pair<std::string, LogLevel>> got;
-    const int id = Log::AddCallback([&](const std::string& m, const std::string&, LogLevel l) { got.emplace_back(m, l); });
+    const int id =
+        Log::AddCallback([&](const std::string& m, const std::string&, LogLevel l) { got.emplace_back(m, l); });
     tw.Frames(1);
     Log::RemoveCallback(id);
     EXPECT_TRUE(culprit->stillThereAfterCall);
     EXPECT_EQ(tw.world.Find("victim"), nullptr);
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0].second, LogLevel::Error);
-    EXPECT_NE(got[0].first.find("[World] DestroyImmediate of victim inside a frame"), std::string::npos) << got[0].first;
+    EXPECT_NE(got[0].first.find("[World] DestroyImmediate of victim inside a frame"), std::string::npos)
+        << got[0].first;
 
     Node* outside = tw.world.CreateNode("outside");   // between frames it is immediate
     tw.world.DestroyImmediate(outside);
@@ -188,6 +190,6 @@ TEST(Lifecycle, FixedStepsCatchUpWithABound) {
     tw.world.Frame(0.1f);   // five fixed steps
     EXPECT_EQ(std::count(log.begin(), log.end(), "Island.FixedUpdate"), 5);
     log.clear();
-    tw.world.Frame(5.f);    // a stall: bounded, not 250 steps
+    tw.world.Frame(5.f);   // a stall: bounded, not 250 steps
     EXPECT_EQ(std::count(log.begin(), log.end(), "Island.FixedUpdate"), World::kMaxFixedStepsPerFrame);
 }

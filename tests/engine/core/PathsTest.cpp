@@ -26,7 +26,7 @@ struct ScopedEnv {
         else unsetenv(name.c_str());
     }
 };
-}  // namespace
+}   // namespace
 
 TEST(DataDirectory, FollowsTheBaseDirectoryRulesAndIgnoresRelativeValues) {
     SetDataDirectory({});
@@ -48,7 +48,8 @@ TEST(DataDirectory, FollowsTheBaseDirectoryRulesAndIgnoresRelativeValues) {
     for (const Case& c : cases) {
         ScopedEnv xdg("XDG_DATA_HOME", c.xdg);
         ScopedEnv home("HOME", c.home);
-        EXPECT_EQ(DataDirectory().string(), c.expected) << c.xdg.value_or("(unset)") << " " << c.home.value_or("(unset)");
+        EXPECT_EQ(DataDirectory().string(), c.expected)
+            << c.xdg.value_or("(unset)") << " " << c.home.value_or("(unset)");
     }
     SetDataDirectory("/given");
     EXPECT_EQ(DataDirectory().string(), "/given");

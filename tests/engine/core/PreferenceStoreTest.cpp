@@ -69,9 +69,10 @@ namespace {
 struct Warnings {
     std::vector<std::string> lines;
     int id;
-    Warnings() : id(Log::AddCallback([this](const std::string& m, const std::string&, LogLevel l) {
-                     if (l == LogLevel::Warning) lines.push_back(m);
-                 })) {}
+    Warnings()
+        : id(Log::AddCallback([this](const std::string& m, const std::string&, LogLevel l) {
+              if (l == LogLevel::Warning) lines.push_back(m);
+          })) {}
     ~Warnings() { Log::RemoveCallback(id); }
     int Count(const std::string& part) const {
         int n = 0;
@@ -95,7 +96,7 @@ int Asides(const std::filesystem::path& dir) {
         n += e.path().filename().string().find(".damaged-") != std::string::npos;
     return n;
 }
-}  // namespace
+}   // namespace
 
 // Rows written by hand or by an older build: each bad one is skipped with a
 // warning naming its key, the good ones are read, and the file stays in place.
@@ -226,7 +227,11 @@ TEST(PreferenceStore, ReadOnlyFolderOrFileKeepsTheValuesAndNeverClaimsAMove) {
         { PreferenceStore(file).SetInt("coinCount", 900); }
         { std::ofstream(damaged, std::ios::binary) << std::string(4096, 'Z'); }
         using P = std::filesystem::perms;
-        struct Case { const char* what; std::filesystem::path target; P perms; };
+        struct Case {
+            const char* what;
+            std::filesystem::path target;
+            P perms;
+        };
         const Case cases[] = {{"read-only folder", dir, P::owner_read | P::owner_exec},
                               {"read-only file", file, P::owner_read}};
         std::string failed;

@@ -45,7 +45,7 @@ public:
 };
 
 Host* MakeHost(testing_support::TestWorld& tw) { return tw.world.CreateNode("host")->AddComponent<Host>(); }
-}  // namespace
+}   // namespace
 
 TEST(Routine, WaitUntilThatAlreadyHoldsFinishesWithoutWaiting) {
     testing_support::TestWorld tw;

@@ -13,7 +13,7 @@ void ExpectNear(glm::vec3 a, glm::vec3 b, float tol = 1e-3f) {
     EXPECT_NEAR(a.y, b.y, tol);
     EXPECT_NEAR(a.z, b.z, tol);
 }
-}  // namespace
+}   // namespace
 
 TEST(Space, HeadingNinetyPointsAlongPlusX) {
     ExpectNear(HeadingDirection(0.f), {0, 0, 1});
@@ -26,7 +26,8 @@ TEST(Space, HeadingNinetyPointsAlongPlusX) {
 TEST(Space, PitchAndYawGiveTheExpectedForward) {
     // Pitch 30 looks down: forward = (sin y cos p, -sin p, cos y cos p).
     const float p = glm::radians(30.f), y = glm::radians(45.f);
-    ExpectNear(EulerToQuat({30, 45, 0}) * kForward, {std::sin(y) * std::cos(p), -std::sin(p), std::cos(y) * std::cos(p)});
+    ExpectNear(EulerToQuat({30, 45, 0}) * kForward,
+               {std::sin(y) * std::cos(p), -std::sin(p), std::cos(y) * std::cos(p)});
     Node n;
     n.SetLocalEulerAngles({30, 45, 0});
     ExpectNear(n.forward(), EulerToQuat({30, 45, 0}) * kForward);

@@ -15,7 +15,11 @@ constexpr std::uint32_t R = kReplacementCharacter;
 // Every kind of malformed input, against the code points a strict reader
 // gives: one mark for each maximal malformed part.
 TEST(Utf8, DecodingIsStrict) {
-    struct Case { const char* what; std::string bytes; std::vector<std::uint32_t> cps; };
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::vector<std::uint32_t> cps;
+    };
     const Case cases[] = {
         {"ascii and every length", "a\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x9A\x97", {'a', 0xE9, 0x4E2D, 0x1F697}},
         {"the edges", "\x7F\xDF\xBF\xEF\xBF\xBF\xF4\x8F\xBF\xBF", {0x7F, 0x7FF, 0xFFFF, 0x10FFFF}},
@@ -26,8 +30,14 @@ TEST(Utf8, DecodingIsStrict) {
         {"overlong four bytes", "\xF0\x80\x80\xAF", {R, R, R, R}},
         {"past U+10FFFF", "\xF4\x90\x80\x80", {R, R, R, R}},
         {"lead bytes that never start anything", "\xF5\xF8\xFE\xFF", {R, R, R, R}},
-        {"a stray continuation", "a\x80" "b", {'a', R, 'b'}},
-        {"cut short mid-text", "\xE2\x82" "a", {R, 'a'}},
+        {"a stray continuation",
+         "a\x80"
+         "b",
+         {'a', R, 'b'}},
+        {"cut short mid-text",
+         "\xE2\x82"
+         "a",
+         {R, 'a'}},
         {"cut short at the end", "a\xF0\x9F\x9A", {'a', R}},
         {"a nul is a character", std::string("a\0b", 3), {'a', 0, 'b'}},
     };
@@ -48,7 +58,8 @@ TEST(Utf8, DecodingIsStrict) {
 
 TEST(Utf8, WritingNeverMakesMalformedText) {
     std::string out;
-    for (std::uint32_t cp : {std::uint32_t('a'), 0xD800u, 0xDFFFu, 0x110000u, 0xFFFFFFFFu, 0x10FFFFu}) AppendUtf8(out, cp);
+    for (std::uint32_t cp : {std::uint32_t('a'), 0xD800u, 0xDFFFu, 0x110000u, 0xFFFFFFFFu, 0x10FFFFu})
+        AppendUtf8(out, cp);
     EXPECT_EQ(out, "a\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xF4\x8F\xBF\xBF");
     EXPECT_TRUE(IsValidUtf8(out));
     // Cut short without halving a character.

@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "support/TestWorld.h"
 #include "UITestSupport.h"
 #include "engine/gui/Button.h"
 #include "engine/gui/CanvasGroup.h"
 #include "engine/gui/EventSystem.h"
 #include "engine/gui/Finger.h"
 #include "engine/gui/PointerEvents.h"
+#include "support/TestWorld.h"
 
 using namespace engine;
 using gui_test::MakeCanvas;
@@ -24,8 +24,12 @@ public:
 
 // Records what reaches it, with the drag positions projected onto its plane
 // the way the steering surface reads them.
-class DragProbe : public Behaviour, public IPointerDownHandler, public IPointerUpHandler, public IBeginDragHandler,
-                  public IDragHandler, public IEndDragHandler {
+class DragProbe : public Behaviour,
+                  public IPointerDownHandler,
+                  public IPointerUpHandler,
+                  public IBeginDragHandler,
+                  public IDragHandler,
+                  public IEndDragHandler {
 public:
     std::vector<std::string> log;
     std::vector<glm::vec3> points;
@@ -57,10 +61,12 @@ struct Scene {
     Button* button = buttonNode->AddComponent<Button>();
     int clicks = 0;
 
-    Scene() { button->onClick.AddListener([this] { ++clicks; }); }
+    Scene() {
+        button->onClick.AddListener([this] { ++clicks; });
+    }
 };
 
-}  // namespace
+}   // namespace
 
 TEST(EventSystem, APressOnAButtonClicksItOnce) {
     Scene s;
@@ -107,7 +113,7 @@ TEST(EventSystem, APanelOnItsWayOutTakesNoPress) {
     EXPECT_EQ(events.RaycastTop(s.tw.world, at), blocker);
     s.tw.world.Destroy(overlay);   // a whole canvas
     EXPECT_EQ(events.RaycastTop(s.tw.world, at), cover);
-    s.tw.world.Destroy(cover);     // an element of a canvas that stays
+    s.tw.world.Destroy(cover);   // an element of a canvas that stays
     EXPECT_EQ(events.RaycastTop(s.tw.world, at), s.buttonNode);
     const NodeHandle stillThere = cover;
     ASSERT_NE(stillThere, nullptr);
@@ -185,12 +191,26 @@ TEST(EventSystem, AHandlerSwitchingInputOffEndsItsOwnPressThere) {
     class SwitchOff : public DragProbe {
     public:
         std::string at;
-        void OnPointerDown(const PointerEventData& e) override { DragProbe::OnPointerDown(e); Maybe("down"); }
-        void OnBeginDrag(const PointerEventData& e) override { DragProbe::OnBeginDrag(e); Maybe("begin"); }
-        void OnDrag(const PointerEventData& e) override { DragProbe::OnDrag(e); Maybe("drag"); }
-        void Maybe(const char* what) { if (at == what) EventSystem::Of(world()).SetEnabled(false); }
+        void OnPointerDown(const PointerEventData& e) override {
+            DragProbe::OnPointerDown(e);
+            Maybe("down");
+        }
+        void OnBeginDrag(const PointerEventData& e) override {
+            DragProbe::OnBeginDrag(e);
+            Maybe("begin");
+        }
+        void OnDrag(const PointerEventData& e) override {
+            DragProbe::OnDrag(e);
+            Maybe("drag");
+        }
+        void Maybe(const char* what) {
+            if (at == what) EventSystem::Of(world()).SetEnabled(false);
+        }
     };
-    struct Case { const char* at; std::vector<std::string> log; };
+    struct Case {
+        const char* at;
+        std::vector<std::string> log;
+    };
     const Case cases[] = {
         {"down", {"down", "up"}},
         {"begin", {"down", "begin", "up", "end"}},
@@ -237,7 +257,8 @@ TEST(EventSystem, AScopedNameFindsTheElementOfThatScreenWhenTwoShareAName) {
     EXPECT_EQ(Finger::FindUINode(s.tw.world, "playBtn"), s.buttonNode);
     EXPECT_EQ(Finger::FindUINode(s.tw.world, "DebugPanel/playBtn"), other);
     EXPECT_EQ(Finger::FindUINode(s.tw.world, "DebugPanel/Items/playBtn"), other);
-    EXPECT_EQ(Finger::FindUINode(s.tw.world, "Items/DebugPanel/playBtn"), nullptr) << "scopes in order, outermost first";
+    EXPECT_EQ(Finger::FindUINode(s.tw.world, "Items/DebugPanel/playBtn"), nullptr)
+        << "scopes in order, outermost first";
     EXPECT_EQ(Finger::FindUINode(s.tw.world, "Lobby/playBtn"), nullptr);
     ASSERT_TRUE(s.finger.Tap("DebugPanel/playBtn"));
     EXPECT_EQ(panelClicks, 1);

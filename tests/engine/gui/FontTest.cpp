@@ -24,7 +24,8 @@ TEST(Font, BakesTheCharactersItIsAskedForAtEverySizeAndMeasuresThemSharp) {
 TEST(Font, TheAtlasStaysSmallWithTheGamesChineseTexts) {
     Font& font = Font::Default();
     ASSERT_TRUE(font.loaded()) << font.error();
-    font.Require("地图编号(0~14) 清空打印信息. 关闭打印面板. 隐藏重复信息. Stack开关 帧率 青铜 白银 黄金 铂金 钻石 星耀 王者");
+    font.Require(
+        "地图编号(0~14) 清空打印信息. 关闭打印面板. 隐藏重复信息. Stack开关 帧率 青铜 白银 黄金 铂金 钻石 星耀 王者");
     font.Build();
     glm::ivec2 size = font.atlasSize();
     EXPECT_LE(size_t(size.x) * size_t(size.y) * 4, size_t(8) << 20) << size.x << " x " << size.y;
@@ -35,6 +36,6 @@ TEST(Font, WithoutTheFontFileItSaysWhichPackageToInstallAndTheGameGoesOn) {
     EXPECT_FALSE(font.loaded());
     EXPECT_NE(font.error().find(Font::kPackage), std::string::npos) << font.error();
     EXPECT_GT(font.Measure("abc", 20.f).x, 0.f);   // layout still has sizes to work with
-    EXPECT_TRUE(font.Build());                      // the immediate-mode windows get a built-in face
-    EXPECT_EQ(font.FontFor(20.f), nullptr);         // and the canvases draw no text
+    EXPECT_TRUE(font.Build());                     // the immediate-mode windows get a built-in face
+    EXPECT_EQ(font.FontFor(20.f), nullptr);        // and the canvases draw no text
 }

@@ -19,11 +19,11 @@
 #include "engine/gui/Text.h"
 #include "engine/gui/UIModelView.h"
 #include "engine/gui/gl/GuiRendererGL.h"
+#include "engine/input/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshFactory.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/gl/Renderer.h"
-#include "engine/input/Screen.h"
 #include "engine/render/gl/Window.h"
 #include "support/TestWorld.h"
 
@@ -41,7 +41,8 @@ struct Picture {
     std::vector<unsigned char> rgba;
     int width = 0, height = 0;
     glm::vec3 at(int x, int y) const {
-        const unsigned char* c = &rgba[(size_t(std::clamp(y, 0, height - 1)) * size_t(width) + size_t(std::clamp(x, 0, width - 1))) * 4];
+        const unsigned char* c =
+            &rgba[(size_t(std::clamp(y, 0, height - 1)) * size_t(width) + size_t(std::clamp(x, 0, width - 1))) * 4];
         return glm::vec3(c[0], c[1], c[2]) / 255.f;
     }
 };
@@ -76,13 +77,14 @@ SpritePtr Checker() {
     s->rgba.resize(8 * 8 * 4);
     for (int i = 0; i < 64; ++i) {
         const bool left = i % 8 < 4;   // left half green, right half magenta
-        unsigned char px[4] = {std::uint8_t(left ? 20 : 230), std::uint8_t(left ? 220 : 20), std::uint8_t(left ? 40 : 230), 255};
+        unsigned char px[4] = {std::uint8_t(left ? 20 : 230), std::uint8_t(left ? 220 : 20),
+                               std::uint8_t(left ? 40 : 230), 255};
         std::copy(px, px + 4, &s->rgba[size_t(i) * 4]);
     }
     return s;
 }
 
-}  // namespace
+}   // namespace
 
 // What a screen of the game needs, drawn over a 3D scene: a button, a
 // picture, Latin and Chinese text. The immediate-mode pass runs once a frame,
@@ -93,7 +95,10 @@ TEST(GuiInAWindow, TextsPicturesAndButtonsDrawOverTheSceneOnceAFrame) {
     const auto previous = std::filesystem::current_path();
     const auto cwd = testing_support::FreshTempDir("sdguicwd");
     std::filesystem::current_path(cwd);
-    struct Back { std::filesystem::path p; ~Back() { std::filesystem::current_path(p); } } back{previous};
+    struct Back {
+        std::filesystem::path p;
+        ~Back() { std::filesystem::current_path(p); }
+    } back{previous};
 
     auto window = testing_support::OpenDrawingWindow(why);
     ASSERT_TRUE(window) << why;
@@ -148,7 +153,8 @@ TEST(GuiInAWindow, TextsPicturesAndButtonsDrawOverTheSceneOnceAFrame) {
         chineseInk = CountInside(pic, *chinese, White);
         blankInk = CountInside(pic, *blank, White);
         ASSERT_TRUE(Font::Default().loaded()) << "the font package fonts-wqy-microhei is needed";
-        for (char32_t c : std::u32string_view(U"地图编号")) EXPECT_TRUE(Font::Default().Has(c)) << "glyph " << std::uint32_t(c) << " not baked";
+        for (char32_t c : std::u32string_view(U"地图编号"))
+            EXPECT_TRUE(Font::Default().Has(c)) << "glyph " << std::uint32_t(c) << " not baked";
         GuiRendererGL::Uninstall(tw.world);
     }
     window.reset();
@@ -252,7 +258,9 @@ TEST(GuiInAWindow, TheFrameThatSwapsPanelsShowsOnlyTheNewOne) {
         GuiRendererGL::Uninstall(tw.world);
     }
     window.reset();
-    auto centre = [](const Picture& p, const ScreenRect& r) { return p.at(int(r.x + r.width / 2), int(r.y + r.height / 2)); };
+    auto centre = [](const Picture& p, const ScreenRect& r) {
+        return p.at(int(r.x + r.width / 2), int(r.y + r.height / 2));
+    };
     EXPECT_TRUE(Near(centre(before, board), orange));
     EXPECT_TRUE(Near(centre(before, badge), magenta));
     EXPECT_FALSE(Near(before.at(int(carAt.x), int(carAt.y)), sky)) << "the model shows before";
@@ -283,7 +291,8 @@ TEST(GuiInAWindow, AScreenInTheSteadyStateAllocatesNothing) {
         cam->AddComponent<Camera>();
         Node* canvas = gui_test::MakeCanvas(tw.world);
         for (int i = 0; i < 6; ++i) {
-            Node* b = gui_test::MakeElement(*canvas, "Button" + std::to_string(i), {300, 100}, {0, 500.f - 160.f * float(i)});
+            Node* b =
+                gui_test::MakeElement(*canvas, "Button" + std::to_string(i), {300, 100}, {0, 500.f - 160.f * float(i)});
             b->GetComponent<Image>()->sprite = Checker();
             b->AddComponent<Button>();
             Node* l = gui_test::MakeElement(*b, "Text", {300, 100}, {0, 0}, false);

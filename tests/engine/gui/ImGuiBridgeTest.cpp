@@ -33,7 +33,7 @@ public:
         ImGui::End();
     }
 };
-}  // namespace
+}   // namespace
 
 TEST(ImGuiBridge, AWindowTakesItsPressesAndTheCanvasBelowGetsNone) {
     testing_support::TestWorld tw;
@@ -147,7 +147,8 @@ TEST(UIPainter, OnAHighDensityScreenTheCanvasIsPaintedInWindowPoints) {
         list.PushClipRectFullScreen();
         UIPainter::Paint(tw.world, list, {}, scale);
         glm::vec4 b(1e9f, 1e9f, -1e9f, -1e9f);
-        for (const ImDrawVert& v : list.VtxBuffer) b = {std::min(b.x, v.pos.x), std::min(b.y, v.pos.y), std::max(b.z, v.pos.x), std::max(b.w, v.pos.y)};
+        for (const ImDrawVert& v : list.VtxBuffer)
+            b = {std::min(b.x, v.pos.x), std::min(b.y, v.pos.y), std::max(b.z, v.pos.x), std::max(b.w, v.pos.y)};
         return b;
     };
     glm::vec4 pixels = bounds(1.f), points = bounds(0.5f);

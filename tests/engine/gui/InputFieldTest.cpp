@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "support/TestWorld.h"
 #include "UITestSupport.h"
 #include "engine/core/Utf8.h"
 #include "engine/gui/EventSystem.h"
 #include "engine/gui/Finger.h"
 #include "engine/gui/InputField.h"
 #include "engine/gui/Text.h"
+#include "support/TestWorld.h"
 
 using namespace engine;
 using gui_test::MakeCanvas;
@@ -32,7 +32,7 @@ struct Field {
         field->onEndEdit.AddListener([this](const std::string& t) { ended.push_back(t); });
     }
 };
-}  // namespace
+}   // namespace
 
 TEST(InputField, TypingAndReturnEndTheEditOnceWithTheText) {
     Field f;
@@ -116,8 +116,16 @@ TEST(InputField, EscapeRestoresTheTextAndKeepsTheCaretInsideIt) {
 TEST(InputField, MalformedUtf8BecomesReplacementMarksTypedOrSet) {
     Field f;
     f.finger.Tap("nameInput");
-    f.finger.Type("\xED\xA0\x80" "a" "\xC0\xAF" "\xF4\x90\x80\x80");   // surrogate, overlong '/', past U+10FFFF
-    EXPECT_EQ(f.field->text(), "Bob" "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD" "a" "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");
+    f.finger.Type(
+        "\xED\xA0\x80"
+        "a"
+        "\xC0\xAF"
+        "\xF4\x90\x80\x80");   // surrogate, overlong '/', past U+10FFFF
+    EXPECT_EQ(f.field->text(),
+              "Bob"
+              "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"
+              "a"
+              "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");
     EXPECT_TRUE(IsValidUtf8(f.field->text()));
     f.field->SetText("x\xFFy");
     EXPECT_EQ(f.field->text(), "x\xEF\xBF\xBDy");

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "support/TestWorld.h"
 #include "UITestSupport.h"
 #include "engine/gui/GridLayoutGroup.h"
 #include "engine/input/Screen.h"
+#include "support/TestWorld.h"
 
 using namespace engine;
 using gui_test::MakeCanvas;
@@ -23,7 +23,7 @@ void ExpectRect(const UIRect& r, float x, float y, float w, float h) {
     EXPECT_NEAR(r.height, h, 1e-3f);
 }
 
-}  // namespace
+}   // namespace
 
 TEST(RectLayout, AnchorsPivotAndSizeGiveTheWorldRectangle) {
     testing_support::TestWorld tw;

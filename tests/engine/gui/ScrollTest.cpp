@@ -38,7 +38,8 @@ struct ReportList {
     }
     float ContentTop() {
         Canvas::UpdateLayout(tw.world);
-        return Rect(*content).WorldRect().y + Rect(*content).WorldRect().height; }
+        return Rect(*content).WorldRect().y + Rect(*content).WorldRect().height;
+    }
 };
 
 TEST(ScrollRect, DraggingMovesTheRowsAndStopsAtTheEnds) {

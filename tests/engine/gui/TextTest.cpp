@@ -17,7 +17,8 @@ TEST(RichText, SizeAndColourTagsCutTheTextIntoRuns) {
 }
 
 TEST(RichText, BrokenOrUnknownTagsStayText) {
-    for (const char* s : {"a<b", "<size=x>a", "<size=>a", "<size=nan>a", "<size=inf>a", "<size=-1>a", "</size>a", "<u>a</u>", "x > y < z"}) {
+    for (const char* s : {"a<b", "<size=x>a", "<size=>a", "<size=nan>a", "<size=inf>a", "<size=-1>a", "</size>a",
+                          "<u>a</u>", "x > y < z"}) {
         auto runs = Text::ParseRichText(s, 14.f, glm::vec4(1.f));
         std::string joined;
         for (auto& r : runs) joined += r.text;
@@ -34,7 +35,7 @@ std::string Shown(const std::vector<TextLine>& lines) {
     return s;
 }
 
-}  // namespace
+}   // namespace
 
 // A name in a score row: as it is when it fits, smaller when it does not, and
 // cut with "…" only below the smallest size.
@@ -43,7 +44,11 @@ TEST(TextFit, ALongTextShrinksToItsRectangleAndIsCutOnlyBelowTheSmallestSize) {
     ASSERT_TRUE(font.loaded()) << font.error();
     font.Build();
     const float width = 226.f;
-    struct Case { const char* text; bool shrinks; bool cut; } cases[] = {
+    struct Case {
+        const char* text;
+        bool shrinks;
+        bool cut;
+    } cases[] = {
         {"10.Bo", false, false},
         {"10.Bartholomew Wood", true, false},
         {"1.WWWWWWWWWWWWWWWW", true, true},

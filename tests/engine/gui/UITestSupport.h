@@ -19,8 +19,8 @@ inline engine::Node* MakeCanvas(engine::World& w, const std::string& name = "Can
 }
 
 // An element centred on the anchor point (default: the parent's centre).
-inline engine::Node* MakeElement(engine::Node& parent, const std::string& name, glm::vec2 size, glm::vec2 position = {0, 0},
-                                 bool withImage = true) {
+inline engine::Node* MakeElement(engine::Node& parent, const std::string& name, glm::vec2 size,
+                                 glm::vec2 position = {0, 0}, bool withImage = true) {
     engine::Node* n = parent.CreateChild(name);
     auto& rt = engine::Rect(*n);
     rt.SetSizeDelta(size);
@@ -29,4 +29,4 @@ inline engine::Node* MakeElement(engine::Node& parent, const std::string& name, 
     return n;
 }
 
-}  // namespace gui_test
+}   // namespace gui_test

@@ -16,7 +16,7 @@ struct Probe : Behaviour {
         backQuoteDown.push_back(in.GetKeyDown(Key::BackQuote));
     }
 };
-}  // namespace
+}   // namespace
 
 TEST(Input, EventsPushedBetweenFramesBelongToTheNextFrameOnly) {
     testing_support::TestWorld tw;

@@ -6,8 +6,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Space.h"
-#include "engine/nav/NavFixtures.h"
 #include "engine/nav/NavAgent.h"
+#include "engine/nav/NavFixtures.h"
 #include "engine/nav/NavSystem.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/MeshCollider.h"
@@ -80,11 +80,13 @@ TEST(NavAgent, DrivesToItsDestinationWithACompletePathAndFallingRemainingDistanc
     EXPECT_NEAR(car->remainingDistance(), std::sqrt(121.f + 9.f), 0.1f);
     float last = car->remainingDistance();
     int rises = 0;
-    w.Until([&] {
-        rises += car->remainingDistance() > last + 1e-3f;
-        last = car->remainingDistance();
-        return car->remainingDistance() < 0.5f;
-    }, 10.0);
+    w.Until(
+        [&] {
+            rises += car->remainingDistance() > last + 1e-3f;
+            last = car->remainingDistance();
+            return car->remainingDistance() < 0.5f;
+        },
+        10.0);
     EXPECT_EQ(rises, 0);
     EXPECT_LT(car->remainingDistance(), 0.5f);
     EXPECT_GT(car->remainingDistance(), 0.f);   // an arrived agent still reports where it is
@@ -101,7 +103,7 @@ TEST(NavAgent, TurnsAtItsAngularSpeedBeforeItDrivesOff) {
     w.Build();
     NavAgent* car = w.Car({0.f, 1.f, 0.f}, 0.f);   // facing +z
     car->angularSpeed = 90.f;
-    car->SetDestination({0.f, 0.5f, -6.f});         // straight behind
+    car->SetDestination({0.f, 0.5f, -6.f});   // straight behind
     w.Seconds(1.0);
     const float heading = HeadingOf(car->node().forward());
     EXPECT_NEAR(std::fabs(DeltaAngle(0.f, heading)), 90.f, 3.f);
@@ -140,7 +142,8 @@ TEST(NavAgent, KeepsDrivingAfterARebuildOfTheShrunkenIsland) {
     w.Seconds(0.5);
     const float before = car->remainingDistance();
     ground->SetLocalScale({0.7f, 1.f, 0.7f});   // the car now stands near the new edge
-    auto op = NavSystem::Of(w.world).UpdateNavMeshDataAsync(w.data, IslandSettings(), w.Sources(), {{0.f, 0.f, 0.f}, {80.f, 10.f, 80.f}});
+    auto op = NavSystem::Of(w.world).UpdateNavMeshDataAsync(w.data, IslandSettings(), w.Sources(),
+                                                            {{0.f, 0.f, 0.f}, {80.f, 10.f, 80.f}});
     w.Frames(1);
     ASSERT_TRUE(op->isDone());
     w.Frames(2);
@@ -168,4 +171,4 @@ TEST(NavAgent, ADisabledAgentLeavesTheBodyToPhysics) {
     EXPECT_NEAR(body->velocity().x, 0.f, 0.05f);
 }
 
-}  // namespace
+}   // namespace

@@ -38,4 +38,4 @@ inline engine::MeshPtr IslandMesh(float radius, float top = 0.5f, float bottom =
 // The arenas' own settings: the tests see any change to them.
 inline engine::NavMeshBuildSettings IslandSettings() { return ArenaNavSettings(); }
 
-}  // namespace testing_support
+}   // namespace testing_support

@@ -38,7 +38,8 @@ float Reach(const NavMeshBuild& m, const glm::vec3& centre, float a) {
 }
 
 TEST(NavMeshBuild, IslandTopIsWalkableUpToJustInsideItsEdge) {
-    const auto m = NavMeshBuild::Build(IslandSettings(), {MeshSource(testing_support::IslandMesh(10.f), glm::mat4(1.f))}, kBox, nullptr);
+    const auto m = NavMeshBuild::Build(IslandSettings(),
+                                       {MeshSource(testing_support::IslandMesh(10.f), glm::mat4(1.f))}, kBox, nullptr);
     ASSERT_FALSE(m->empty());
     NavMeshHit hit;
     ASSERT_TRUE(m->SamplePosition({3.f, 2.f, -4.f}, hit, 2.f));
@@ -59,7 +60,8 @@ TEST(NavMeshBuild, IslandTopIsWalkableUpToJustInsideItsEdge) {
 }
 
 TEST(NavMeshBuild, RaysStopAtTheBorderAndAreaMasksSelectAreas) {
-    const auto m = NavMeshBuild::Build(IslandSettings(), {MeshSource(testing_support::IslandMesh(10.f), glm::mat4(1.f))}, kBox, nullptr);
+    const auto m = NavMeshBuild::Build(IslandSettings(),
+                                       {MeshSource(testing_support::IslandMesh(10.f), glm::mat4(1.f))}, kBox, nullptr);
     NavMeshHit hit;
     EXPECT_FALSE(m->Raycast({-5.f, 0.5f, 0.f}, {5.f, 0.5f, 1.f}, hit, 1));
     EXPECT_FALSE(hit.hit);
@@ -74,9 +76,9 @@ TEST(NavMeshBuild, RaysStopAtTheBorderAndAreaMasksSelectAreas) {
 
 TEST(NavMeshBuild, PathsAreCompleteOnOneIslandAndPartialToAnother) {
     const auto island = testing_support::IslandMesh(5.f);
-    const auto m = NavMeshBuild::Build(IslandSettings(),
-                                       {MeshSource(island, glm::mat4(1.f)), MeshSource(island, Scaled(1.f, 1.f, {20.f, 0.f, 0.f}))},
-                                       kBox, nullptr);
+    const auto m = NavMeshBuild::Build(
+        IslandSettings(), {MeshSource(island, glm::mat4(1.f)), MeshSource(island, Scaled(1.f, 1.f, {20.f, 0.f, 0.f}))},
+        kBox, nullptr);
     NavPath path;
     ASSERT_TRUE(m->CalculatePath({-3.f, 0.5f, 0.f}, {3.f, 0.5f, 1.f}, path));
     EXPECT_EQ(path.status, NavPathStatus::PathComplete);
@@ -96,7 +98,8 @@ TEST(NavMeshBuild, ShrinkingReusesTheLastFullBuildWithinOneVoxel) {
     const auto island = testing_support::IslandMesh(25.f);
     const glm::vec3 pivot(3.f, 0.f, -2.f);
     const float voxel = IslandSettings().voxelSize;
-    NavMeshBuildPtr previous = NavMeshBuild::Build(IslandSettings(), {MeshSource(island, Scaled(1.f, 1.f, pivot))}, kBox, nullptr);
+    NavMeshBuildPtr previous =
+        NavMeshBuild::Build(IslandSettings(), {MeshSource(island, Scaled(1.f, 1.f, pivot))}, kBox, nullptr);
     ASSERT_FALSE(previous->rescaled());
     NavBuildOptions fresh;
     fresh.rescale = false;
@@ -112,7 +115,8 @@ TEST(NavMeshBuild, ShrinkingReusesTheLastFullBuildWithinOneVoxel) {
         float sum = 0.f;
         for (int i = 0; i < 32; ++i) {
             const float a = 0.19635f * float(i) + 0.1f;
-            const float d = Reach(*next, pivot + glm::vec3(0.f, 0.5f, 0.f), a) - Reach(*full, pivot + glm::vec3(0.f, 0.5f, 0.f), a);
+            const float d =
+                Reach(*next, pivot + glm::vec3(0.f, 0.5f, 0.f), a) - Reach(*full, pivot + glm::vec3(0.f, 0.5f, 0.f), a);
             EXPECT_LE(std::fabs(d), 1.5f * voxel) << "scale " << s << " direction " << i;
             sum += std::fabs(d);
         }
@@ -125,16 +129,25 @@ TEST(NavMeshBuild, ShrinkingReusesTheLastFullBuildWithinOneVoxel) {
 TEST(NavMeshBuild, OtherChangesBuildAfresh) {
     const auto island = testing_support::IslandMesh(10.f);
     const auto first = NavMeshBuild::Build(IslandSettings(), {MeshSource(island, glm::mat4(1.f))}, kBox, nullptr);
-    struct Case { const char* what; std::vector<NavMeshBuildSource> sources; NavBounds box; };
+    struct Case {
+        const char* what;
+        std::vector<NavMeshBuildSource> sources;
+        NavBounds box;
+    };
     const Case cases[] = {
         {"rotated", {MeshSource(island, glm::rotate(glm::mat4(1.f), 0.3f, {0.f, 1.f, 0.f}))}, kBox},
         {"another mesh", {MeshSource(testing_support::IslandMesh(10.f), glm::mat4(1.f))}, kBox},
-        {"a source more", {MeshSource(island, glm::mat4(1.f)), MeshSource(island, Scaled(0.2f, 0.2f, {0.f, 0.5f, 0.f}))}, kBox},
+        {"a source more",
+         {MeshSource(island, glm::mat4(1.f)), MeshSource(island, Scaled(0.2f, 0.2f, {0.f, 0.5f, 0.f}))},
+         kBox},
         {"box moved", {MeshSource(island, Scaled(0.99f, 0.99f))}, {{8.f, 0.f, 0.f}, {80.f, 10.f, 80.f}}},
         {"clipped by the box", {MeshSource(island, Scaled(0.99f, 0.99f, {-32.f, 0.f, 0.f}))}, kBox},
     };
-    for (const Case& c : cases) EXPECT_FALSE(NavMeshBuild::Build(IslandSettings(), c.sources, c.box, first.get())->rescaled()) << c.what;
-    EXPECT_TRUE(NavMeshBuild::Build(IslandSettings(), {MeshSource(island, Scaled(0.99f, 0.99f, {0.5f, 0.f, 0.f}))}, kBox, first.get())->rescaled());
+    for (const Case& c : cases)
+        EXPECT_FALSE(NavMeshBuild::Build(IslandSettings(), c.sources, c.box, first.get())->rescaled()) << c.what;
+    EXPECT_TRUE(NavMeshBuild::Build(IslandSettings(), {MeshSource(island, Scaled(0.99f, 0.99f, {0.5f, 0.f, 0.f}))},
+                                    kBox, first.get())
+                    ->rescaled());
 }
 
 TEST(NavMeshBuild, BoxClipsSourcesAndTerrainsAreWalkable) {
@@ -155,27 +168,35 @@ TEST(NavMeshBuild, BoxClipsSourcesAndTerrainsAreWalkable) {
     EXPECT_NEAR(Reach(*m, {0.f, 1.25f, 0.f}, 1.5708f), 40.f, 0.25f);
 }
 
-}  // namespace
+}   // namespace
 
 namespace {
 
 // The row rasteriser for flat triangles must voxelise exactly as Recast does.
 TEST(NavMeshBuild, FlatRasteriserMatchesRecasts) {
-    struct Case { float radius; glm::vec3 at; float sx, sz; };
-    const Case cases[] = {{10.f, {0.f, 0.f, 0.f}, 1.f, 1.f}, {7.3f, {3.07f, 0.33f, -5.51f}, 0.93f, 1.21f}, {2.f, {-30.f, -2.f, 31.f}, 1.f, 1.f}};
+    struct Case {
+        float radius;
+        glm::vec3 at;
+        float sx, sz;
+    };
+    const Case cases[] = {{10.f, {0.f, 0.f, 0.f}, 1.f, 1.f},
+                          {7.3f, {3.07f, 0.33f, -5.51f}, 0.93f, 1.21f},
+                          {2.f, {-30.f, -2.f, 31.f}, 1.f, 1.f}};
     NavBuildOptions recast;
     recast.flatRasterizer = false;
     for (const Case& c : cases) {
-        const std::vector<NavMeshBuildSource> src{MeshSource(testing_support::IslandMesh(c.radius), Scaled(c.sx, c.sz, c.at))};
+        const std::vector<NavMeshBuildSource> src{
+            MeshSource(testing_support::IslandMesh(c.radius), Scaled(c.sx, c.sz, c.at))};
         const auto ours = NavMeshBuild::Build(IslandSettings(), src, kBox, nullptr);
         const auto theirs = NavMeshBuild::Build(IslandSettings(), src, kBox, nullptr, recast);
         ASSERT_EQ(ours->polygonCount(), theirs->polygonCount()) << c.radius;
         for (int i = 0; i < 24; ++i) {
             const float a = 0.2618f * float(i) + 0.05f;
-            EXPECT_NEAR(Reach(*ours, c.at + glm::vec3(0.f, 0.5f, 0.f), a), Reach(*theirs, c.at + glm::vec3(0.f, 0.5f, 0.f), a), 1e-3f)
+            EXPECT_NEAR(Reach(*ours, c.at + glm::vec3(0.f, 0.5f, 0.f), a),
+                        Reach(*theirs, c.at + glm::vec3(0.f, 0.5f, 0.f), a), 1e-3f)
                 << c.radius << " direction " << i;
         }
     }
 }
 
-}  // namespace
+}   // namespace

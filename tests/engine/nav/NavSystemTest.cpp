@@ -101,4 +101,4 @@ TEST(NavSystem, TheNewestAddedDataServesQueries) {
     EXPECT_TRUE(OnMesh(nav, {6.f, 0.5f, 0.f}));
 }
 
-}  // namespace
+}   // namespace

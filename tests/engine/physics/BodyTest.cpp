@@ -36,7 +36,10 @@ TEST_F(PhysicsFixture, ACommandedVelocityIsKeptOnTheFloorAndAMovedNodeTeleportsI
 }
 
 TEST_F(PhysicsFixture, TheSameImpulseChangesVelocityByImpulseOverMass) {
-    struct Case { float mass; float dv; };
+    struct Case {
+        float mass;
+        float dv;
+    };
     for (Case c : {Case{1.f, 6.f}, Case{3.f, 2.f}, Case{1.25f, 4.8f}}) {
         Node* car = Car("car", {0.f, 5.f, 0.f});
         Rb(car)->SetUseGravity(false);
@@ -92,7 +95,7 @@ Node* Ball(engine::World& world, const glm::vec3& at) {
     n->AddComponent<engine::SphereCollider>();
     return n;
 }
-}  // namespace
+}   // namespace
 
 // The island shrinks and cars grow by node scale while the round runs.
 TEST_F(PhysicsFixture, ScalingANodeAtRunTimeReshapesItsColliders) {
@@ -179,10 +182,12 @@ TEST_F(PhysicsFixture, AnIslandShrinkingEveryStepKeepsACarStandingAndTouchingOnc
         EXPECT_EQ(exitLog->Count("enter", volume), 1);
         EXPECT_EQ(exitLog->Count("exit", volume), 0);
         // Once the edge passes the car, it falls and the marker leaves.
-        EXPECT_TRUE(tw.Until([&] {
-            island->SetLocalScale(island->localScale() * 0.99f);
-            return car->position().y < -1.f;
-        }, 5.0));
+        EXPECT_TRUE(tw.Until(
+            [&] {
+                island->SetLocalScale(island->localScale() * 0.99f);
+                return car->position().y < -1.f;
+            },
+            5.0));
         EXPECT_EQ(exitLog->Count("exit", volume), 1);
         world.DestroyImmediate(island);
         world.DestroyImmediate(car);
@@ -202,7 +207,7 @@ engine::MeshPtr Fan(float radius, int segments) {
         m->indices.insert(m->indices.end(), {0u, 1u + std::uint32_t(i), 1u + std::uint32_t((i + 1) % segments)});
     return m;
 }
-}  // namespace
+}   // namespace
 
 TEST_F(PhysicsFixture, ACarDrivingAcrossTheSeamsOfAMeshIslandStaysLevelAndTouchesItOnce) {
     Node* island = world.CreateNode("island");

@@ -51,7 +51,7 @@ Node* Marker(engine::World& world, const glm::vec3& at, bool kinematic) {
     sphere->SetTrigger(true);
     return n;
 }
-}  // namespace
+}   // namespace
 
 // The volume is a box turned 45 degrees: its true boundary, not its bounding
 // box, decides when the marker enters. The path runs 0.9 off the centre line,
@@ -144,7 +144,10 @@ TEST_F(PhysicsFixture, AMarkerEntersAMeshSheetOnlyWhereItCrossesIt) {
     auto sheet = std::make_shared<engine::Mesh>();
     sheet->positions = {{0.f, 0.f, 0.f}, {3.f, 0.f, 0.f}, {0.f, 0.f, 3.f}};   // one triangle, corner at the origin
     sheet->indices = {0, 1, 2};
-    struct Case { glm::vec3 at; bool enters; };
+    struct Case {
+        glm::vec3 at;
+        bool enters;
+    };
     const Case cases[] = {
         {{0.5f, 0.04f, 0.5f}, true},    // crossing, inside the triangle
         {{0.5f, 0.08f, 0.5f}, false},   // 3 cm above

@@ -17,11 +17,11 @@ namespace physics_test {
 
 struct Recorder : engine::Behaviour {
     struct Entry {
-        std::string what;                 // "enter", "exit", "contact"
+        std::string what;   // "enter", "exit", "contact"
         engine::Node* other;
-        engine::Node* otherBody;          // contact: the other collider's node
+        engine::Node* otherBody;   // contact: the other collider's node
         std::vector<glm::vec3> points;
-        glm::vec3 at;                     // this node's position when it came
+        glm::vec3 at;   // this node's position when it came
     };
     std::vector<Entry> log;
     int Count(const std::string& what, const engine::Node* other = nullptr) const {
@@ -32,8 +32,12 @@ struct Recorder : engine::Behaviour {
     void OnContactBegin(const engine::ContactEvent& e) override {
         log.push_back({"contact", e.other, e.otherCollider, e.points, node().position()});
     }
-    void OnTriggerEnter(const engine::TriggerEvent& e) override { log.push_back({"enter", e.other, e.otherBody, {}, node().position()}); }
-    void OnTriggerExit(const engine::TriggerEvent& e) override { log.push_back({"exit", e.other, e.otherBody, {}, node().position()}); }
+    void OnTriggerEnter(const engine::TriggerEvent& e) override {
+        log.push_back({"enter", e.other, e.otherBody, {}, node().position()});
+    }
+    void OnTriggerExit(const engine::TriggerEvent& e) override {
+        log.push_back({"exit", e.other, e.otherBody, {}, node().position()});
+    }
 };
 
 struct PhysicsFixture : ::testing::Test {
@@ -54,7 +58,9 @@ struct PhysicsFixture : ::testing::Test {
         return n;
     }
 
-    engine::Node* Floor(float top = 0.f, float side = 20.f) { return Box("Floor", {0.f, top - 0.5f, 0.f}, {side, 1.f, side}); }
+    engine::Node* Floor(float top = 0.f, float side = 20.f) {
+        return Box("Floor", {0.f, top - 0.5f, 0.f}, {side, 1.f, side});
+    }
 
     // A car: body on the node, upright, no friction against a commanded velocity.
     engine::Node* Car(const std::string& name, const glm::vec3& at, float headingDegrees = 0.f) {
@@ -80,4 +86,4 @@ struct PhysicsFixture : ::testing::Test {
     }
 };
 
-}  // namespace physics_test
+}   // namespace physics_test

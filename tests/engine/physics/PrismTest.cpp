@@ -45,7 +45,7 @@ Node* Island(engine::World& world, bool prism) {
     return island;
 }
 
-}  // namespace
+}   // namespace
 
 // Driven straight over an edge, a car rides level on the top, tips off where
 // the mesh would drop it, and touches the island once: into the notch, along
@@ -63,7 +63,8 @@ TEST_F(PhysicsFixture, APrismIslandCarriesAndDropsACarAsTheMeshOfItsSolidDoes) {
             Node* car = Car("car", d.from, d.heading);
             auto* log = car->AddComponent<Recorder>();
             Steps(5);
-            const glm::vec3 v = glm::vec3(std::sin(glm::radians(d.towards)), 0.f, std::cos(glm::radians(d.towards))) * 3.f;
+            const glm::vec3 v =
+                glm::vec3(std::sin(glm::radians(d.towards)), 0.f, std::cos(glm::radians(d.towards))) * 3.f;
             for (int i = 0; i < 150 && dropStep[prism] < 0; ++i) {
                 Rb(car)->SetVelocity({v.x, Rb(car)->velocity().y, v.z});
                 Steps(1);

@@ -7,4 +7,4 @@ namespace testing_support {
 
 std::size_t AllocationCount();
 
-}  // namespace testing_support
+}   // namespace testing_support

@@ -17,7 +17,7 @@ Camera* MakeCamera(World& w, glm::vec3 position, glm::vec3 euler, const char* ta
     return n->AddComponent<Camera>();
 }
 const ScreenRect kPortrait{0, 0, 720, 1280};
-}  // namespace
+}   // namespace
 
 // The game's camera sits behind and above, pitched down, looking along +z.
 TEST(Camera, PlusXIsRightAndPlusZIsUpOnScreen) {

@@ -57,7 +57,10 @@ TEST(FontAtlas, AMissingFontFallsBackAndSaysWhichPackageToInstall) {
 
 TEST(FontAtlas, MalformedUtf8BecomesReplacementCharacters) {
     std::vector<std::uint32_t> cps;
-    DecodeUtf8("a\xe4\xb8\xad\xff" "b\xe4", cps);
+    DecodeUtf8(
+        "a\xe4\xb8\xad\xff"
+        "b\xe4",
+        cps);
     EXPECT_EQ(cps, (std::vector<std::uint32_t>{'a', 0x4E2D, 0xFFFD, 'b', 0xFFFD}));
     EXPECT_EQ(TextMesh3D::AnchorPivot(TextAnchor::LowerRight), glm::vec2(1.f, 1.f));
     EXPECT_EQ(TextMesh3D::AnchorPivot(TextAnchor::MiddleCenter), glm::vec2(0.5f, 0.5f));

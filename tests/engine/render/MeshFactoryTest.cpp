@@ -17,7 +17,8 @@ constexpr float kPi = 3.14159265f;
 float SignedVolume(const Mesh& m) {
     float v = 0.f;
     for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
-        const glm::vec3 &a = m.positions[m.indices[t]], &b = m.positions[m.indices[t + 1]], &c = m.positions[m.indices[t + 2]];
+        const glm::vec3 &a = m.positions[m.indices[t]], &b = m.positions[m.indices[t + 1]],
+                        &c = m.positions[m.indices[t + 2]];
         v += glm::dot(a, glm::cross(b, c)) / 6.f;
     }
     return v;
@@ -36,23 +37,45 @@ bool IsClosedAndConsistent(const Mesh& m) {
 struct ShapeCase {
     const char* name;
     std::function<MeshPtr()> make;
-    float volume;          // exact for flat shapes, a lower bound of the smooth ones' facets
-    float tolerance;       // relative
-    glm::vec3 extent;      // bounds size
+    float volume;       // exact for flat shapes, a lower bound of the smooth ones' facets
+    float tolerance;    // relative
+    glm::vec3 extent;   // bounds size
 };
-}  // namespace
+}   // namespace
 
 TEST(MeshFactory, SolidsAreClosedWoundOutwardsAndOfTheRightSize) {
     const std::vector<glm::vec2> lShape = {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}};
     const ShapeCase cases[] = {
-        {"box", [] { return MeshFactory::Box({2, 3, 4}); }, 24.f, 1e-4f, {2, 3, 4}},
-        {"rounded box", [] { return MeshFactory::RoundedBox({2, 2, 2}, 0.5f, 3); }, 1.f + 3.f + 0.75f * kPi + 4.f / 3.f * kPi * 0.125f, 0.04f, {2, 2, 2}},
+        {"box",
+         [] {
+             return MeshFactory::Box({2, 3, 4});
+         },
+         24.f,
+         1e-4f,
+         {2, 3, 4}},
+        {"rounded box",
+         [] {
+             return MeshFactory::RoundedBox({2, 2, 2}, 0.5f, 3);
+         },
+         1.f + 3.f + 0.75f * kPi + 4.f / 3.f * kPi * 0.125f,
+         0.04f,
+         {2, 2, 2}},
         {"cylinder", [] { return MeshFactory::Cylinder(1.f, 2.f, 24); }, 2.f * kPi, 0.02f, {2, 2, 2}},
         {"cone", [] { return MeshFactory::Cone(1.f, 3.f, 24); }, kPi, 0.02f, {2, 3, 2}},
         {"sphere", [] { return MeshFactory::Sphere(1.f, 24); }, 4.f / 3.f * kPi, 0.06f, {2, 2, 2}},
-        {"capsule", [] { return MeshFactory::Capsule(0.5f, 3.f, 16); }, kPi * 0.25f * 2.f + 4.f / 3.f * kPi * 0.125f, 0.06f, {1, 3, 1}},
+        {"capsule",
+         [] { return MeshFactory::Capsule(0.5f, 3.f, 16); },
+         kPi * 0.25f * 2.f + 4.f / 3.f * kPi * 0.125f,
+         0.06f,
+         {1, 3, 1}},
         {"concave prism", [=] { return MeshFactory::Extrude(lShape, 0.5f); }, 1.5f, 1e-4f, {2, 0.5f, 2}},
-        {"clockwise prism", [=] { return MeshFactory::Extrude({lShape.rbegin(), lShape.rend()}, 0.5f); }, 1.5f, 1e-4f, {2, 0.5f, 2}},
+        {"clockwise prism",
+         [=] {
+             return MeshFactory::Extrude({lShape.rbegin(), lShape.rend()}, 0.5f);
+         },
+         1.5f,
+         1e-4f,
+         {2, 0.5f, 2}},
     };
     for (const ShapeCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -75,7 +98,8 @@ TEST(MeshFactory, PlaneFacesUpAndColourFillsEveryVertex) {
     EXPECT_EQ(p->triangleCount(), 18u);
     ASSERT_EQ(p->colors.size(), p->positions.size());
     for (size_t t = 0; t < p->indices.size(); t += 3) {
-        const glm::vec3 &a = p->positions[p->indices[t]], &b = p->positions[p->indices[t + 1]], &c = p->positions[p->indices[t + 2]];
+        const glm::vec3 &a = p->positions[p->indices[t]], &b = p->positions[p->indices[t + 1]],
+                        &c = p->positions[p->indices[t + 2]];
         EXPECT_GT(glm::cross(b - a, c - a).y, 0.f);
     }
     EXPECT_TRUE(MeshFactory::Box({1, 1, 1})->colors.empty());
@@ -83,7 +107,8 @@ TEST(MeshFactory, PlaneFacesUpAndColourFillsEveryVertex) {
 
 TEST(MeshFactory, DegenerateOutlinesGiveAnEmptyMesh) {
     EXPECT_EQ(MeshFactory::Extrude({{0, 0}, {1, 0}}, 1.f)->triangleCount(), 0u);
-    EXPECT_EQ(MeshFactory::Extrude({{0, 0}, {1, 0}, {2, 0}, {0, 0}}, 1.f)->triangleCount(), 0u);   // collinear, closed twice
+    EXPECT_EQ(MeshFactory::Extrude({{0, 0}, {1, 0}, {2, 0}, {0, 0}}, 1.f)->triangleCount(),
+              0u);   // collinear, closed twice
     // A radius beyond the half size is clamped to a full round, still closed.
     EXPECT_TRUE(IsClosedAndConsistent(*MeshFactory::RoundedBox({1, 1, 1}, 5.f, 2)));
 }

@@ -9,7 +9,8 @@ using namespace engine;
 
 namespace {
 // In a scene that a window draws, as particles are only made there.
-ParticleEmitter* MakeEmitter(testing_support::TestWorld& tw, ParticleKind kind, bool playOnAwake = false, bool drawn = true) {
+ParticleEmitter* MakeEmitter(testing_support::TestWorld& tw, ParticleKind kind, bool playOnAwake = false,
+                             bool drawn = true) {
     RenderScene::Of(tw.world).SetDrawn(drawn);
     Node* n = tw.world.CreateNode("fx");
     n->SetActive(false);
@@ -18,7 +19,7 @@ ParticleEmitter* MakeEmitter(testing_support::TestWorld& tw, ParticleKind kind, 
     n->SetActive(true);
     return e;
 }
-}  // namespace
+}   // namespace
 
 TEST(ParticleEmitter, APlayOnceBurstEndsAfterItsParticlesDie) {
     testing_support::TestWorld tw;

@@ -7,17 +7,17 @@
 #include "AllocationCounter.h"
 #include "VirtualDisplay.h"
 #include "engine/core/Node.h"
+#include "engine/input/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Lights.h"
 #include "engine/render/MeshFactory.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEmitter.h"
-#include "engine/render/gl/Renderer.h"
-#include "engine/input/Screen.h"
-#include "engine/render/gl/Screenshot.h"
 #include "engine/render/SeaSurface.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh3D.h"
+#include "engine/render/gl/Renderer.h"
+#include "engine/render/gl/Screenshot.h"
 #include "engine/render/gl/Window.h"
 #include "support/TestWorld.h"
 
@@ -88,7 +88,9 @@ protected:
     static glm::vec2 Extent(const Picture& p, glm::vec2 seed, bool (*match)(glm::vec3)) {
         auto run = [&](glm::vec2 step) {
             float n = 0.f;
-            for (glm::vec2 q = seed; q.x >= 0 && q.y >= 0 && q.x < float(p.width) && q.y < float(p.height) && match(p.at(q)); q += step) ++n;
+            for (glm::vec2 q = seed;
+                 q.x >= 0 && q.y >= 0 && q.x < float(p.width) && q.y < float(p.height) && match(p.at(q)); q += step)
+                ++n;
             return n;
         };
         return {run({1, 0}) + run({-1, 0}) - 1.f, run({0, 1}) + run({0, -1}) - 1.f};
@@ -99,7 +101,7 @@ protected:
     Renderer* renderer = nullptr;
 };
 
-}  // namespace
+}   // namespace
 
 // The scene of the README's picture: a green box on a blue plane, lit, with a caption.
 TEST_F(RendererTest, ALitSceneLandsInThePictureWhereTheCameraSaysAndIsSavedAsPng) {
@@ -123,7 +125,8 @@ TEST_F(RendererTest, ALitSceneLandsInThePictureWhereTheCameraSaysAndIsSavedAsPng
     const glm::vec2 boxAt = glm::vec2(cam->WorldToScreenPoint({0, 1, -1.01f}, screen));   // the front face
     const glm::vec2 planeAt = glm::vec2(cam->WorldToScreenPoint({-5, 0, 4}, screen));
     const glm::vec2 rightAt = glm::vec2(cam->WorldToScreenPoint({4, 0.5f, -0.51f}, screen));
-    EXPECT_TRUE(Greenish(pic.at(boxAt))) << "box pixel " << pic.at(boxAt).r << "," << pic.at(boxAt).g << "," << pic.at(boxAt).b;
+    EXPECT_TRUE(Greenish(pic.at(boxAt))) << "box pixel " << pic.at(boxAt).r << "," << pic.at(boxAt).g << ","
+                                         << pic.at(boxAt).b;
     EXPECT_TRUE(Bluish(pic.at(planeAt)));
     EXPECT_TRUE(Reddish(pic.at(rightAt)));
     EXPECT_GT(rightAt.x, screen.width * 0.5f + 20.f);   // +x is right of centre
@@ -170,8 +173,11 @@ TEST_F(RendererTest, FartherAlongZIsHigherOnScreen) {
 
 TEST_F(RendererTest, AResizeKeepsTheAspect) {
     MainCamera({0, 10, 0}, {90, 0, 0});   // straight down: a square stays a square
-    Solid("Sea", MeshFactory::Plane({60, 60}), {0.1f, 0.3f, 1.f, 1.f}, {0, 0, 0})->GetComponent<MeshRenderer>()->lit = false;
-    Solid("Square", MeshFactory::Plane({3, 3}), {0.1f, 1.f, 0.2f, 1.f}, {0, 0.05f, 0})->GetComponent<MeshRenderer>()->lit = false;
+    Solid("Sea", MeshFactory::Plane({60, 60}), {0.1f, 0.3f, 1.f, 1.f}, {0, 0, 0})->GetComponent<MeshRenderer>()->lit =
+        false;
+    Solid("Square", MeshFactory::Plane({3, 3}), {0.1f, 1.f, 0.2f, 1.f}, {0, 0.05f, 0})
+        ->GetComponent<MeshRenderer>()
+        ->lit = false;
     for (glm::ivec2 size : {glm::ivec2(540, 960), glm::ivec2(800, 450)}) {
         SCOPED_TRACE(size.x);
         window->Resize(size.x, size.y);
@@ -188,7 +194,9 @@ TEST_F(RendererTest, AResizeKeepsTheAspect) {
 TEST_F(RendererTest, ParticlesAndTransparentMeshesBlendOverTheScene) {
     MainCamera({0, 0, -10}, {0, 0, 0});
     Lights();
-    Solid("Wall", MeshFactory::Box({40, 40, 1}), {0.1f, 0.2f, 0.9f, 1.f}, {0, 0, 10})->GetComponent<MeshRenderer>()->lit = false;
+    Solid("Wall", MeshFactory::Box({40, 40, 1}), {0.1f, 0.2f, 0.9f, 1.f}, {0, 0, 10})
+        ->GetComponent<MeshRenderer>()
+        ->lit = false;
     Node* glass = Solid("Glass", MeshFactory::Box({4, 4, 0.2f}), {1.f, 0.f, 0.f, 0.5f}, {-3, 0, 0});
     glass->GetComponent<MeshRenderer>()->lit = false;
     Node* fx = tw.world.CreateNode("Burst");
@@ -216,7 +224,9 @@ TEST_F(RendererTest, ParticlesAndTransparentMeshesBlendOverTheScene) {
 TEST_F(RendererTest, ATreeDestroyedDuringAFrameIsNotInThatFramesPicture) {
     Camera* cam = MainCamera({0, 0, -10}, {0, 0, 0});
     Lights();
-    Solid("Wall", MeshFactory::Box({40, 40, 1}), {0.1f, 0.2f, 0.9f, 1.f}, {0, 0, 10})->GetComponent<MeshRenderer>()->lit = false;
+    Solid("Wall", MeshFactory::Box({40, 40, 1}), {0.1f, 0.2f, 0.9f, 1.f}, {0, 0, 10})
+        ->GetComponent<MeshRenderer>()
+        ->lit = false;
     Node* doomed = tw.world.CreateNode("Doomed");
     Node* box = Solid("Box", MeshFactory::Box({2, 2, 2}), {0.95f, 0.1f, 0.1f, 1.f}, {-3, 2, 0});
     box->GetComponent<MeshRenderer>()->lit = false;

@@ -22,7 +22,7 @@ void StopServer() {
         gServer = 0;
     }
 }
-}  // namespace
+}   // namespace
 
 bool EnsureDisplay(std::string& why) {
     const char* d = std::getenv("DISPLAY");
@@ -39,9 +39,10 @@ bool EnsureDisplay(std::string& why) {
         struct stat st;
         if (stat(socket.c_str(), &st) == 0 || stat(lock.c_str(), &st) == 0) continue;
         const std::string name = ":" + std::to_string(n);
-        char* argv[] = {const_cast<char*>("Xvfb"), const_cast<char*>(name.c_str()), const_cast<char*>("-screen"),
-                        const_cast<char*>("0"), const_cast<char*>("720x1280x24"), const_cast<char*>("-nolisten"),
-                        const_cast<char*>("tcp"), nullptr};
+        char* argv[] = {const_cast<char*>("Xvfb"),        const_cast<char*>(name.c_str()),
+                        const_cast<char*>("-screen"),     const_cast<char*>("0"),
+                        const_cast<char*>("720x1280x24"), const_cast<char*>("-nolisten"),
+                        const_cast<char*>("tcp"),         nullptr};
         const pid_t parent = getpid();
         const pid_t pid = fork();
         if (pid < 0) continue;
@@ -86,4 +87,4 @@ std::unique_ptr<engine::Window> OpenDrawingWindow(std::string& why) {
     return window;
 }
 
-}  // namespace testing_support
+}   // namespace testing_support

@@ -17,4 +17,4 @@ bool EnsureDisplay(std::string& why);
 // when there is no display or no GL 3.3.
 std::unique_ptr<engine::Window> OpenDrawingWindow(std::string& why);
 
-}  // namespace testing_support
+}   // namespace testing_support

@@ -91,7 +91,7 @@ bool Is(const PointerEvent& e, int id, PointerEvent::Type type, glm::vec2 at) {
     return e.id == id && e.type == type && glm::all(glm::lessThan(glm::abs(e.position - at), glm::vec2(0.5f)));
 }
 
-}  // namespace
+}   // namespace
 
 // The mouse is pointer 0 and each finger its own pointer; the mouse events SDL
 // makes up for a touch are dropped, so one touch arrives once.
@@ -107,7 +107,8 @@ TEST_F(WindowInputTest, TheMouseIsPointerZeroAndATouchArrivesOnceWithItsOwnId) {
     EXPECT_TRUE(Is(events[1], 0, PointerEvent::Move, glm::vec2(110, 190) * dpi));
     EXPECT_TRUE(Is(events[2], 0, PointerEvent::Up, glm::vec2(120, 180) * dpi));
 
-    const glm::vec2 size{float(Screen::width()), float(Screen::height())};   // braces: clang reads parentheses as a declaration
+    const glm::vec2 size{float(Screen::width()),
+                         float(Screen::height())};   // braces: clang reads parentheses as a declaration
     Finger(SDL_FINGERDOWN, 77, 0.5f, 0.25f);
     Mouse(SDL_MOUSEBUTTONDOWN, 270, 240, SDL_TOUCH_MOUSEID);   // SDL's copy of the same touch
     Finger(SDL_FINGERDOWN, 78, 0.25f, 0.75f);

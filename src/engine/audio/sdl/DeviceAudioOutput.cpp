@@ -33,7 +33,7 @@ void QuietAlsa() {
 void QuietAlsa() {}
 #endif
 
-}  // namespace
+}   // namespace
 
 std::unique_ptr<DeviceAudioOutput> DeviceAudioOutput::Open(Mixer& mixer, std::string& error) {
     QuietAlsa();
@@ -76,4 +76,4 @@ bool InstallDeviceRumble(Vibration& vibration) {
     return false;
 }
 
-}  // namespace engine
+}   // namespace engine

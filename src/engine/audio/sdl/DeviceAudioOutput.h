@@ -28,4 +28,4 @@ private:
 // (and nothing installed) when there is none, as on most desktops.
 bool InstallDeviceRumble(Vibration& vibration);
 
-}  // namespace engine
+}   // namespace engine

@@ -1,16 +1,16 @@
 #include "engine/gui/gl/GuiRendererGL.h"
 
+#include <backends/imgui_impl_opengl3.h>
 #include <epoxy/gl.h>
 #include <imgui.h>
-#include <backends/imgui_impl_opengl3.h>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/gui/Font.h"
 #include "engine/gui/ImGuiBridge.h"
 #include "engine/gui/UIModelView.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/input/Screen.h"
+#include "engine/render/MeshRenderer.h"
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -87,7 +87,7 @@ std::unordered_map<World*, std::unique_ptr<GuiRendererGL>>& Instances() {
     static std::unordered_map<World*, std::unique_ptr<GuiRendererGL>> instances;
     return instances;
 }
-}  // namespace
+}   // namespace
 
 GuiRendererGL& GuiRendererGL::Install(World& world, const std::string& glslVersion) {
     auto& all = Instances();
@@ -159,14 +159,19 @@ void GuiRendererGL::DrawModelsHook(const UIModelView& view, const glm::vec4& cli
     if (drawing) drawing->DrawModels(view, clip);
 }
 
-const GuiRendererGL::MeshBuffers* GuiRendererGL::BuffersFor(const Mesh& mesh, const std::shared_ptr<const Mesh>& owner) {
+const GuiRendererGL::MeshBuffers* GuiRendererGL::BuffersFor(const Mesh& mesh,
+                                                            const std::shared_ptr<const Mesh>& owner) {
     auto& slot = meshes_[&mesh];
     if (slot && slot->owner.lock() == owner) return slot.get();
     slot = std::make_unique<MeshBuffers>();
     slot->owner = owner;
-    struct Vertex { glm::vec3 p; glm::vec4 c; };
+    struct Vertex {
+        glm::vec3 p;
+        glm::vec4 c;
+    };
     std::vector<Vertex> vs(mesh.positions.size());
-    for (size_t i = 0; i < vs.size(); ++i) vs[i] = {mesh.positions[i], i < mesh.colors.size() ? mesh.colors[i] : glm::vec4(1.f)};
+    for (size_t i = 0; i < vs.size(); ++i)
+        vs[i] = {mesh.positions[i], i < mesh.colors.size() ? mesh.colors[i] : glm::vec4(1.f)};
     glGenVertexArrays(1, &slot->vao);
     glBindVertexArray(slot->vao);
     glGenBuffers(1, &slot->vbo);
@@ -207,7 +212,8 @@ void GuiRendererGL::DrawModels(const UIModelView& view, const glm::vec4& clip) {
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);   // the models lie over the scene like the rest of the canvas
-    glUniformMatrix4fv(glGetUniformLocation(modelProgram_, "uProjection"), 1, GL_FALSE, glm::value_ptr(UIModelView::Projection()));
+    glUniformMatrix4fv(glGetUniformLocation(modelProgram_, "uProjection"), 1, GL_FALSE,
+                       glm::value_ptr(UIModelView::Projection()));
     glUniform3fv(glGetUniformLocation(modelProgram_, "uLight"), 1, glm::value_ptr(view.lightDirection));
     glUniform1f(glGetUniformLocation(modelProgram_, "uAmbient"), view.ambient);
     GLint model = glGetUniformLocation(modelProgram_, "uModel"), color = glGetUniformLocation(modelProgram_, "uColor");
@@ -251,7 +257,8 @@ void GuiRendererGL::UploadFonts() {
 void* GuiRendererGL::TextureFor(const Sprite& s) {
     if (s.width <= 0 || s.height <= 0) return nullptr;
     auto known = textures_.find(&s);
-    if (known != textures_.end() && known->second.id && known->second.width == s.width && known->second.height == s.height)
+    if (known != textures_.end() && known->second.id && known->second.width == s.width &&
+        known->second.height == s.height)
         return reinterpret_cast<void*>(std::uintptr_t(known->second.id));
     // A lazy sprite is painted here, at its first draw.
     const std::vector<std::uint8_t>& pixels = s.Pixels();
@@ -270,4 +277,4 @@ void* GuiRendererGL::TextureFor(const Sprite& s) {
     return reinterpret_cast<void*>(std::uintptr_t(t.id));
 }
 
-}  // namespace engine
+}   // namespace engine

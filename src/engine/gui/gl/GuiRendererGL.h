@@ -24,17 +24,19 @@ public:
     static void Uninstall(World& world);
     ~GuiRendererGL();
 
-
 private:
     struct MeshBuffers;
     explicit GuiRendererGL(World& world);
     void* TextureFor(const Sprite& s);
-    void UploadFonts();                 // the UI atlas, into a texture of our own
+    void UploadFonts();   // the UI atlas, into a texture of our own
     void DrawModels(const class UIModelView& view, const glm::vec4& clip);
     static void DrawModelsHook(const UIModelView& view, const glm::vec4& clip);
     const MeshBuffers* BuffersFor(const struct Mesh& mesh, const std::shared_ptr<const Mesh>& owner);
 
-    struct Texture { unsigned id = 0; int width = 0, height = 0; };
+    struct Texture {
+        unsigned id = 0;
+        int width = 0, height = 0;
+    };
     World& world_;
     std::unordered_map<const Sprite*, Texture> textures_;
     std::unordered_map<const Mesh*, std::unique_ptr<MeshBuffers>> meshes_;
@@ -43,4 +45,4 @@ private:
     bool initialised_ = false;
 };
 
-}  // namespace engine
+}   // namespace engine

@@ -336,7 +336,7 @@ void Edt1D(const float* f, int n, float* d, int* v, float* z) {
     }
 }
 
-}  // namespace
+}   // namespace
 
 // ------------------------------------------------------------------- impl --
 struct Renderer::Impl {
@@ -356,8 +356,8 @@ struct Renderer::Impl {
     glm::vec2 seaSize{0.f};
     unsigned frame = 0;
     Stats stats;
-    RenderScene empty;                  // stands in for a world that has no drawables yet
-    RenderScene* current = &empty;      // this frame's
+    RenderScene empty;               // stands in for a world that has no drawables yet
+    RenderScene* current = &empty;   // this frame's
 
     // Scratch, kept between frames so the steady state does not allocate.
     std::vector<Camera*> cameras;
@@ -389,7 +389,8 @@ struct Renderer::Impl {
     void CollectTexts(const Eye& eye);
     void CollectSprites(const Eye& eye);
     void CollectTransparentMeshes(const Eye& eye);
-    void AddQuad(const glm::vec3& centre, const glm::vec3& right, const glm::vec3& up, const glm::vec2& uv0, const glm::vec2& uv1, const glm::vec4& color);
+    void AddQuad(const glm::vec3& centre, const glm::vec3& right, const glm::vec3& up, const glm::vec2& uv0,
+                 const glm::vec2& uv1, const glm::vec4& color);
     void AddQuadCorners(const glm::vec3 c[4], const glm::vec2& uv0, const glm::vec2& uv1, const glm::vec4& color);
     void Sweep();
 };
@@ -413,11 +414,14 @@ void Renderer::Impl::Init() {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * sizeof(std::uint16_t)), idx.data(), GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), reinterpret_cast<void*>(offsetof(QuadVertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(QuadVertex),
+                          reinterpret_cast<void*>(offsetof(QuadVertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), reinterpret_cast<void*>(offsetof(QuadVertex, uv)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(QuadVertex),
+                          reinterpret_cast<void*>(offsetof(QuadVertex, uv)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(QuadVertex), reinterpret_cast<void*>(offsetof(QuadVertex, color)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(QuadVertex),
+                          reinterpret_cast<void*>(offsetof(QuadVertex, color)));
     glBindVertexArray(0);
 
     const std::uint8_t px[4] = {255, 255, 255, 255};
@@ -481,7 +485,8 @@ GpuMesh* Renderer::Impl::Upload(const MeshPtr& m) {
     } else {
         for (size_t t = 0; t + 2 < src.indices.size(); t += 3) {
             const std::uint32_t ia = src.indices[t], ib = src.indices[t + 1], ic = src.indices[t + 2];
-            const glm::vec3 n = glm::cross(src.positions[ib] - src.positions[ia], src.positions[ic] - src.positions[ia]);
+            const glm::vec3 n =
+                glm::cross(src.positions[ib] - src.positions[ia], src.positions[ic] - src.positions[ia]);
             const float len = glm::length(n);
             const glm::vec3 nn = len > 0.f ? n / len : glm::vec3(0.f, 1.f, 0.f);
             for (std::uint32_t i : {ia, ib, ic}) {
@@ -504,15 +509,20 @@ GpuMesh* Renderer::Impl::Upload(const MeshPtr& m) {
     glGenBuffers(1, &g.ibo);
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(uploadVertices.size() * sizeof(MeshVertex)), uploadVertices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(uploadVertices.size() * sizeof(MeshVertex)), uploadVertices.data(),
+                 GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(uploadIndices.size() * sizeof(std::uint32_t)), uploadIndices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(uploadIndices.size() * sizeof(std::uint32_t)),
+                 uploadIndices.data(), GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(offsetof(MeshVertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, color)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(offsetof(MeshVertex, color)));
     glBindVertexArray(0);
     return &(meshes[m.get()] = g);
 }
@@ -604,8 +614,10 @@ void Renderer::Impl::UpdateFont() {
     for (const ImFontGlyph& g : atlas.font()->Glyphs) {
         if (!g.Visible) continue;
         const int pad = kSdfSpread + 1;
-        const int x0 = std::max(0, int(std::floor(g.U0 * float(w))) - pad), x1 = std::min(w, int(std::ceil(g.U1 * float(w))) + pad);
-        const int y0 = std::max(0, int(std::floor(g.V0 * float(h))) - pad), y1 = std::min(h, int(std::ceil(g.V1 * float(h))) + pad);
+        const int x0 = std::max(0, int(std::floor(g.U0 * float(w))) - pad),
+                  x1 = std::min(w, int(std::ceil(g.U1 * float(w))) + pad);
+        const int y0 = std::max(0, int(std::floor(g.V0 * float(h))) - pad),
+                  y1 = std::min(h, int(std::ceil(g.V1 * float(h))) + pad);
         const int gw = x1 - x0, gh = y1 - y0;
         if (gw <= 0 || gh <= 0) continue;
         const size_t area = size_t(gw) * size_t(gh), len = size_t(std::max(gw, gh));
@@ -659,7 +671,8 @@ void Renderer::Impl::EnsureShadowMap(int size) {
     const GLenum none = GL_NONE;
     glDrawBuffers(1, &none);
     glReadBuffer(GL_NONE);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) Log::Error("[Renderer] the shadow map framebuffer is incomplete");
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        Log::Error("[Renderer] the shadow map framebuffer is incomplete");
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
@@ -675,7 +688,8 @@ void Renderer::Impl::EnsureSea(const SeaSurface& s) {
             grid.push_back({s.size.x * (float(i) / float(res) - 0.5f), 0.f, s.size.y * (float(j) / float(res) - 0.5f)});
     for (int j = 0; j < res; ++j)
         for (int i = 0; i < res; ++i) {
-            const std::uint32_t a = std::uint32_t(j * (res + 1) + i), b = a + 1, c = a + std::uint32_t(res + 1), d = c + 1;
+            const std::uint32_t a = std::uint32_t(j * (res + 1) + i), b = a + 1, c = a + std::uint32_t(res + 1),
+                                d = c + 1;
             idx.insert(idx.end(), {a, c, d, a, d, b});
         }
     if (!seaVao) {
@@ -736,7 +750,8 @@ glm::mat4 Renderer::Impl::ShadowPass(World& world, Renderer& r) {
     glm::mat4 view = glm::lookAtLH(focus - dir * 100.f, focus, up);
     const float texel = 2.f * e / float(shadowSize);
     glm::vec4 origin = view * glm::vec4(focus, 1.f);
-    const glm::vec2 snap = glm::vec2(std::round(origin.x / texel), std::round(origin.y / texel)) * texel - glm::vec2(origin);
+    const glm::vec2 snap =
+        glm::vec2(std::round(origin.x / texel), std::round(origin.y / texel)) * texel - glm::vec2(origin);
     view = glm::translate(glm::mat4(1.f), glm::vec3(snap, 0.f)) * view;
     const glm::mat4 lightViewProj = glm::orthoLH_NO(-e, e, -e, e, 1.f, 200.f) * view;
 
@@ -785,9 +800,11 @@ void Renderer::Impl::DrawMesh(const MeshRenderer& r, const glm::mat4& viewProj, 
     stats.triangles += g->indexCount / 3;
 }
 
-void Renderer::Impl::AddQuadCorners(const glm::vec3 c[4], const glm::vec2& uv0, const glm::vec2& uv1, const glm::vec4& color) {
+void Renderer::Impl::AddQuadCorners(const glm::vec3 c[4], const glm::vec2& uv0, const glm::vec2& uv1,
+                                    const glm::vec4& color) {
     if (quads.size() >= size_t(kMaxQuads) * 4) return;
-    QuadVertex v[4] = {{c[0], {uv0.x, uv1.y}, {}}, {c[1], {uv1.x, uv1.y}, {}}, {c[2], {uv1.x, uv0.y}, {}}, {c[3], {uv0.x, uv0.y}, {}}};
+    QuadVertex v[4] = {
+        {c[0], {uv0.x, uv1.y}, {}}, {c[1], {uv1.x, uv1.y}, {}}, {c[2], {uv1.x, uv0.y}, {}}, {c[3], {uv0.x, uv0.y}, {}}};
     for (auto& q : v) {
         PackColor(color, q.color);
         quads.push_back(q);
@@ -812,7 +829,8 @@ void Renderer::Impl::CollectTransparent(World&, Camera& cam, const glm::mat4& vi
     CollectTexts(eye);
     CollectSprites(eye);
     CollectTransparentMeshes(eye);
-    std::sort(items.begin(), items.end(), [](const TransparentItem& a, const TransparentItem& b) { return a.depth > b.depth; });
+    std::sort(items.begin(), items.end(),
+              [](const TransparentItem& a, const TransparentItem& b) { return a.depth > b.depth; });
 }
 
 void Renderer::Impl::CollectParticles(const Eye& eye) {
@@ -836,7 +854,8 @@ void Renderer::Impl::CollectParticles(const Eye& eye) {
             const Particle& p = ps[size_t(i)];
             const float half = e->SizeOf(p) * 0.5f;
             const float a = glm::radians(p.rotation), c = std::cos(a), s = std::sin(a);
-            AddQuad(p.position, (eye.right * c + eye.up * s) * half, (eye.up * c - eye.right * s) * half, {0.f, 0.f}, {1.f, 1.f}, e->ColorOf(p));
+            AddQuad(p.position, (eye.right * c + eye.up * s) * half, (eye.up * c - eye.right * s) * half, {0.f, 0.f},
+                    {1.f, 1.f}, e->ColorOf(p));
         }
         item.quadCount = int(quads.size() / 4) - item.firstQuad;
         stats.particles += item.quadCount;
@@ -856,18 +875,21 @@ void Renderer::Impl::CollectTexts(const Eye& eye) {
         atlas.alpha(texW, texH);
         // Each glyph quad grows by the distance field's reach, so outlines are not cut off.
         const float em = atlas.font() ? atlas.font()->FontSize : FontAtlas::kTextPixelSize;
-        const glm::vec2 growPos(float(kSdfSpread) / em), growUv(float(kSdfSpread) / float(std::max(texW, 1)), float(kSdfSpread) / float(std::max(texH, 1)));
+        const glm::vec2 growPos(float(kSdfSpread) / em),
+            growUv(float(kSdfSpread) / float(std::max(texW, 1)), float(kSdfSpread) / float(std::max(texH, 1)));
         TransparentItem item;
         item.firstQuad = int(quads.size() / 4);
         item.mode = kText;
         item.texture = fontTexture;
         item.depth = eye.Depth(t->node().position());
         item.outlineColor = t->outlineColor;
-        item.outline = t->outlineColor.a > 0.f ? glm::clamp(t->outlineWidth * em / (2.f * float(kSdfSpread)), 0.f, 0.45f) : 0.f;
+        item.outline =
+            t->outlineColor.a > 0.f ? glm::clamp(t->outlineWidth * em / (2.f * float(kSdfSpread)), 0.f, 0.45f) : 0.f;
         for (const auto& g : glyphs) {
             const glm::vec2 lo = g.min - growPos, hi = g.max + growPos;
             auto local = [&](float x, float y) {
-                return glm::vec3(m * glm::vec4((x - pivot.x * size.x) * t->characterSize, (pivot.y * size.y - y) * t->characterSize, 0.f, 1.f));
+                return glm::vec3(m * glm::vec4((x - pivot.x * size.x) * t->characterSize,
+                                               (pivot.y * size.y - y) * t->characterSize, 0.f, 1.f));
             };
             const glm::vec3 c[4] = {local(lo.x, hi.y), local(hi.x, hi.y), local(hi.x, lo.y), local(lo.x, lo.y)};
             AddQuadCorners(c, g.uvMin - growUv, g.uvMax + growUv, t->color);
@@ -892,11 +914,14 @@ void Renderer::Impl::CollectSprites(const Eye& eye) {
         item.depthTest = s->depthTest;
         if (s->facing == SpriteRenderer::Facing::Camera) {
             const glm::vec3 scale = n.lossyScale();
-            AddQuad(n.position(), eye.right * half.x * scale.x, eye.up * half.y * scale.y, {0.f, 0.f}, {1.f, 1.f}, s->color);
+            AddQuad(n.position(), eye.right * half.x * scale.x, eye.up * half.y * scale.y, {0.f, 0.f}, {1.f, 1.f},
+                    s->color);
         } else {
             const glm::mat4& m = n.localToWorld();
-            const glm::vec3 c[4] = {glm::vec3(m * glm::vec4(-half.x, -half.y, 0.f, 1.f)), glm::vec3(m * glm::vec4(half.x, -half.y, 0.f, 1.f)),
-                                    glm::vec3(m * glm::vec4(half.x, half.y, 0.f, 1.f)), glm::vec3(m * glm::vec4(-half.x, half.y, 0.f, 1.f))};
+            const glm::vec3 c[4] = {glm::vec3(m * glm::vec4(-half.x, -half.y, 0.f, 1.f)),
+                                    glm::vec3(m * glm::vec4(half.x, -half.y, 0.f, 1.f)),
+                                    glm::vec3(m * glm::vec4(half.x, half.y, 0.f, 1.f)),
+                                    glm::vec3(m * glm::vec4(-half.x, half.y, 0.f, 1.f))};
             AddQuadCorners(c, {0.f, 0.f}, {1.f, 1.f}, s->color);
         }
         item.quadCount = 1;
@@ -946,7 +971,8 @@ void Renderer::Impl::DrawCamera(World& world, Camera& cam, const glm::mat4& ligh
     DrawTransparent(world, viewProj, lightViewProj, hasShadow);
 }
 
-void Renderer::Impl::DrawOpaque(World& world, const glm::mat4& viewProj, const glm::mat4& lightViewProj, bool hasShadow) {
+void Renderer::Impl::DrawOpaque(World& world, const glm::mat4& viewProj, const glm::mat4& lightViewProj,
+                                bool hasShadow) {
     RenderScene& scene = *current;
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -960,7 +986,8 @@ void Renderer::Impl::DrawOpaque(World& world, const glm::mat4& viewProj, const g
     glFrontFace(GL_CW);
 }
 
-void Renderer::Impl::DrawSeas(World& world, Camera& cam, const glm::mat4& viewProj, const glm::mat4& lightViewProj, bool hasShadow) {
+void Renderer::Impl::DrawSeas(World& world, Camera& cam, const glm::mat4& viewProj, const glm::mat4& lightViewProj,
+                              bool hasShadow) {
     RenderScene& scene = *current;
     if (scene.seas().empty()) return;
     glUseProgram(sea.id);
@@ -994,14 +1021,16 @@ void Renderer::Impl::DrawSeas(World& world, Camera& cam, const glm::mat4& viewPr
 
 // Far to near and blended, without writing depth: see-through things that
 // cross each other all show.
-void Renderer::Impl::DrawTransparent(World& world, const glm::mat4& viewProj, const glm::mat4& lightViewProj, bool hasShadow) {
+void Renderer::Impl::DrawTransparent(World& world, const glm::mat4& viewProj, const glm::mat4& lightViewProj,
+                                     bool hasShadow) {
     if (items.empty()) return;
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(sizeof(QuadVertex) * 4 * kMaxQuads), nullptr, GL_DYNAMIC_DRAW);   // orphaned: no wait on last frame's draws
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(sizeof(QuadVertex) * 4 * kMaxQuads), nullptr,
+                 GL_DYNAMIC_DRAW);   // orphaned: no wait on last frame's draws
     glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(quads.size() * sizeof(QuadVertex)), quads.data());
     GLuint program = 0;   // 0 none, else the program in use
     for (const TransparentItem& it : items) {
@@ -1031,8 +1060,10 @@ void Renderer::Impl::DrawTransparent(World& world, const glm::mat4& viewProj, co
         glUniform1f(quad["uOutline"], it.outline);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, it.texture ? it.texture : white);
-        // The shared index buffer numbers the corners of all 16384 quads (the whole 16-bit range): each item draws from its own first quad on.
-        glDrawElements(GL_TRIANGLES, it.quadCount * 6, GL_UNSIGNED_SHORT, reinterpret_cast<void*>(size_t(it.firstQuad) * 6 * sizeof(std::uint16_t)));
+        // The shared index buffer numbers the corners of all 16384 quads (the whole 16-bit range): each item draws from
+        // its own first quad on.
+        glDrawElements(GL_TRIANGLES, it.quadCount * 6, GL_UNSIGNED_SHORT,
+                       reinterpret_cast<void*>(size_t(it.firstQuad) * 6 * sizeof(std::uint16_t)));
         ++stats.drawCalls;
         stats.triangles += it.quadCount * 2;
     }
@@ -1094,4 +1125,4 @@ void Renderer::Draw(World& world) {
     m.Sweep();
 }
 
-}  // namespace engine
+}   // namespace engine

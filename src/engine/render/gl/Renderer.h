@@ -34,11 +34,11 @@ public:
 
     void Added(World& world) override;   // the world's scene is drawn from now on
     void Draw(World& world) override;
-    const Stats& stats() const;           // of the last frame
+    const Stats& stats() const;   // of the last frame
 
     bool shadows = true;
     int shadowMapSize = 1024;
-    float shadowExtent = 30.f;            // half-size of the shadowed square around the point of interest
+    float shadowExtent = 30.f;                      // half-size of the shadowed square around the point of interest
     glm::vec4 emptyColor{0.1f, 0.1f, 0.12f, 1.f};   // the screen with no camera
     glm::vec4 barColor{0.04f, 0.22f, 0.38f, 1.f};   // deep sea beside a portrait game in a wide window
 
@@ -47,4 +47,4 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-}  // namespace engine
+}   // namespace engine

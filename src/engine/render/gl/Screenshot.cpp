@@ -18,4 +18,4 @@ bool WritePng(const std::string& path, const std::vector<unsigned char>& rgba, i
     return true;
 }
 
-}  // namespace engine
+}   // namespace engine

@@ -8,4 +8,4 @@ namespace engine {
 // Writes RGBA rows (top to bottom) as a PNG; false, with a logged reason, on failure.
 bool WritePng(const std::string& path, const std::vector<unsigned char>& rgba, int width, int height);
 
-}  // namespace engine
+}   // namespace engine

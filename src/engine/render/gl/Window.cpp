@@ -21,7 +21,8 @@ Key MapKey(SDL_Keycode k) {
     if (k >= SDLK_F1 && k <= SDLK_F12) return Key(int(Key::F1) + (k - SDLK_F1));
     switch (k) {
     case SDLK_SPACE: return Key::Space;
-    case SDLK_RETURN: case SDLK_KP_ENTER: return Key::Return;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return Key::Return;
     case SDLK_ESCAPE: return Key::Escape;
     case SDLK_BACKSPACE: return Key::Backspace;
     case SDLK_TAB: return Key::Tab;
@@ -51,7 +52,7 @@ Key MapKey(SDL_Keycode k) {
     }
 }
 
-}  // namespace
+}   // namespace
 
 std::unique_ptr<Window> Window::Open(const Options& o, std::string& error) {
     // Touches and mouse stay separate streams: each press arrives exactly once.
@@ -83,7 +84,8 @@ std::unique_ptr<Window> Window::Open(const Options& o, std::string& error) {
     }
     std::unique_ptr<Window> w(new Window());
     w->fitPortrait_ = o.fitPortrait;
-    w->window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    w->window_ =
+        SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!w->window_) {
         error = std::string("cannot open a window (") + SDL_GetError() +
                 "): the display offers no OpenGL window; install the Debian package libgl1-mesa-dri";
@@ -122,7 +124,8 @@ std::unique_ptr<Window> Window::Open(const Options& o, std::string& error) {
 
 void Window::ShowErrorBox(const std::string& title, const std::string& text) {
     if (const char* off = std::getenv("SD_NO_DIALOGS"); off && *off && std::string(off) != "0") return;
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr);   // fails quietly without a display
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(),
+                             nullptr);   // fails quietly without a display
 }
 
 Window::~Window() {
@@ -148,7 +151,9 @@ void Window::UpdateScreenSize() {
 }
 
 // Window points to the game's screen pixels, which start at the portrait viewport's corner.
-glm::vec2 Window::ToPixels(float x, float y) const { return Screen::WindowToScreen(glm::vec2(x, y) * Screen::dpiScale()); }
+glm::vec2 Window::ToPixels(float x, float y) const {
+    return Screen::WindowToScreen(glm::vec2(x, y) * Screen::dpiScale());
+}
 
 void Window::SetFullscreen(bool on) {
     SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
@@ -178,26 +183,17 @@ int Window::PointerIdForFinger(long long finger) {
 void Window::HandleWindowEvent(World& world, int e) {
     switch (e) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
-    case SDL_WINDOWEVENT_RESIZED:
-        UpdateScreenSize();
-        break;
+    case SDL_WINDOWEVENT_RESIZED: UpdateScreenSize(); break;
     case SDL_WINDOWEVENT_MINIMIZED:
-    case SDL_WINDOWEVENT_HIDDEN:
-        visible_ = false;
-        [[fallthrough]];
+    case SDL_WINDOWEVENT_HIDDEN: visible_ = false; [[fallthrough]];
     case SDL_WINDOWEVENT_FOCUS_LOST:
         Input::Of(world).ReleaseAll();
         Application::SetPaused(world, true);
         break;
     case SDL_WINDOWEVENT_RESTORED:
-    case SDL_WINDOWEVENT_SHOWN:
-        visible_ = true;
-        [[fallthrough]];
-    case SDL_WINDOWEVENT_FOCUS_GAINED:
-        Application::SetPaused(world, false);
-        break;
-    default:
-        break;
+    case SDL_WINDOWEVENT_SHOWN: visible_ = true; [[fallthrough]];
+    case SDL_WINDOWEVENT_FOCUS_GAINED: Application::SetPaused(world, false); break;
+    default: break;
     }
 }
 
@@ -223,19 +219,13 @@ bool Window::PumpEvents(World& world) {
     if (!visible_ && SDL_WaitEventTimeout(&e, 100)) SDL_PushEvent(&e);
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-        case SDL_QUIT:
-            quit_ = true;
-            break;
+        case SDL_QUIT: quit_ = true; break;
         case SDL_APP_WILLENTERBACKGROUND:
             in.ReleaseAll();
             Application::SetPaused(world, true);
             break;
-        case SDL_APP_DIDENTERFOREGROUND:
-            Application::SetPaused(world, false);
-            break;
-        case SDL_WINDOWEVENT:
-            HandleWindowEvent(world, e.window.event);
-            break;
+        case SDL_APP_DIDENTERFOREGROUND: Application::SetPaused(world, false); break;
+        case SDL_WINDOWEVENT: HandleWindowEvent(world, e.window.event); break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
             mouseDown_ = true;
@@ -256,7 +246,9 @@ bool Window::PumpEvents(World& world) {
             const glm::vec2 p = Screen::WindowToScreen(
                 {e.tfinger.x * float(Screen::windowWidth()), e.tfinger.y * float(Screen::windowHeight())});
             const int id = PointerIdForFinger(e.tfinger.fingerId);
-            const auto type = e.type == SDL_FINGERDOWN ? PointerEvent::Down : e.type == SDL_FINGERUP ? PointerEvent::Up : PointerEvent::Move;
+            const auto type = e.type == SDL_FINGERDOWN ? PointerEvent::Down
+                              : e.type == SDL_FINGERUP ? PointerEvent::Up
+                                                       : PointerEvent::Move;
             in.PushPointer(id, type, p);
             if (type == PointerEvent::Up) fingers_[size_t(id - 1)] = -1;
             break;
@@ -264,17 +256,10 @@ bool Window::PumpEvents(World& world) {
         case SDL_KEYDOWN:
             if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) SetFullscreen(!fullscreen());
             [[fallthrough]];
-        case SDL_KEYUP:
-            in.PushKey(MapKey(e.key.keysym.sym), e.type == SDL_KEYDOWN, e.key.repeat != 0);
-            break;
-        case SDL_TEXTINPUT:
-            in.PushText(e.text.text);
-            break;
-        case SDL_TEXTEDITING:
-            in.PushComposition(e.edit.text, e.edit.start, e.edit.length);
-            break;
-        default:
-            break;
+        case SDL_KEYUP: in.PushKey(MapKey(e.key.keysym.sym), e.type == SDL_KEYDOWN, e.key.repeat != 0); break;
+        case SDL_TEXTINPUT: in.PushText(e.text.text); break;
+        case SDL_TEXTEDITING: in.PushComposition(e.edit.text, e.edit.start, e.edit.length); break;
+        default: break;
         }
     }
     if (sensor_) {
@@ -309,4 +294,4 @@ void Window::ReadPixels(std::vector<unsigned char>& rgba, int& width, int& heigh
     }
 }
 
-}  // namespace engine
+}   // namespace engine

@@ -22,12 +22,12 @@ class Window {
 public:
     struct Options {
         std::string title = "Splash Derby";
-        int width = 540, height = 960;    // window points
+        int width = 540, height = 960;   // window points
         bool vsync = true;
-        bool hidden = false;              // for tests that only read pixels back
-        bool fitToDisplay = false;        // shrink to about 90 % of the display's usable height, keeping the shape
-        bool fitPortrait = true;          // a wider window shows the game as a centred portrait with bars
-        bool fullscreen = false;          // the desktop's full screen
+        bool hidden = false;         // for tests that only read pixels back
+        bool fitToDisplay = false;   // shrink to about 90 % of the display's usable height, keeping the shape
+        bool fitPortrait = true;     // a wider window shows the game as a centred portrait with bars
+        bool fullscreen = false;     // the desktop's full screen
     };
 
     // Opens the window, or returns nullptr and sets `error`: one line saying
@@ -42,15 +42,15 @@ public:
     // Drains SDL's queue into the world's Input (the UI's immediate-mode bridge
     // reads it from there too); false once the player asked to quit.
     bool PumpEvents(World& world);
-    void Present();                         // shows the frame just drawn
+    void Present();                             // shows the frame just drawn
     bool visible() const { return visible_; }   // false while minimised or hidden: skip drawing
     bool quitRequested() const { return quit_; }
 
     // The frame just drawn, before Present: RGBA rows top to bottom.
     void ReadPixels(std::vector<unsigned char>& rgba, int& width, int& height) const;
-    void Resize(int width, int height);     // window points, as a player dragging the border would
+    void Resize(int width, int height);   // window points, as a player dragging the border would
     glm::ivec2 drawableSize() const;
-    void SetFullscreen(bool on);            // the desktop's full screen, or back to the window
+    void SetFullscreen(bool on);   // the desktop's full screen, or back to the window
     bool fullscreen() const;
 
     SDL_Window* sdlWindow() const { return window_; }
@@ -59,18 +59,20 @@ private:
     Window() = default;
     void UpdateScreenSize();
     void HandleWindowEvent(World& world, int event);
-    glm::vec2 ToPixels(float x, float y) const;    // window points to drawable pixels
+    glm::vec2 ToPixels(float x, float y) const;   // window points to drawable pixels
     int PointerIdForFinger(long long finger);
 
     bool fitPortrait_ = true;
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
-    void* sensor_ = nullptr;                // the accelerometer, when there is one
+    void* sensor_ = nullptr;   // the accelerometer, when there is one
     bool visible_ = true;
     bool quit_ = false;
     bool mouseDown_ = false;
-    std::vector<long long> fingers_;        // SDL finger ids; pointer id = index + 1
-    struct { int x = -1, y = -1, w = -1, h = -1; } textRect_;   // last told to SDL, in window points
+    std::vector<long long> fingers_;   // SDL finger ids; pointer id = index + 1
+    struct {
+        int x = -1, y = -1, w = -1, h = -1;
+    } textRect_;   // last told to SDL, in window points
 };
 
-}  // namespace engine
+}   // namespace engine
