@@ -112,9 +112,7 @@ void ArenaResult::RewardAction() {
 void ArenaResult::GiveBonus() {
     if (bonusGiven) return;
     bonusGiven = true;
-    coin_bonus::Double(iconObj, rewardAdBtn, iconNum, kBonusDelay, [] {
-        if (UIManager::Instance) UIManager::Instance->hasContinue = true;
-    });
+    coin_bonus::Double(iconObj, rewardAdBtn, iconNum);
     // With the reward control gone, the continue control takes the middle.
     if (auto* rect = continueBtn ? continueBtn->GetComponent<engine::RectTransform>() : nullptr)
         rect->SetAnchoredPosition3D({0.f, 69.f, 0.f});

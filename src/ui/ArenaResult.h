@@ -22,7 +22,6 @@ public:
 
     static constexpr const char* kRowTemplate = "Prefab/UI/Item/ReportItem";
     static constexpr float kPanelDelay = 1.f;
-    static constexpr float kBonusDelay = 0.3f;
 
     void ContinueAction();
     void RewardAction();   // a bonus video; watched to the end, the round's pay doubles

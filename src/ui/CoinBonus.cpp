@@ -4,6 +4,7 @@
 
 #include "data/SaveManager.h"
 #include "engine/core/Tween.h"
+#include "ui/UIManager.h"
 #include "ui/UiText.h"
 
 namespace coin_bonus {
@@ -23,8 +24,13 @@ void ShowCount(const engine::NodeHandle& iconObj, int coins) {
     ui_text::Set(CountNode(icon), std::to_string(coins));
 }
 
-void Double(const engine::NodeHandle& iconObj, const engine::NodeHandle& rewardAdBtn, int iconNum, float delay,
-            std::function<void()> done) {
+namespace {
+void EndResult() {
+    if (UIManager::Instance) UIManager::Instance->hasContinue = true;
+}
+}   // namespace
+
+void Double(const engine::NodeHandle& iconObj, const engine::NodeHandle& rewardAdBtn, int iconNum) {
     if (SaveManager* save = SaveManager::Instance) {
         save->coinChangeValue = 2 * iconNum;
         save->CreditCoins(iconNum);
@@ -32,19 +38,19 @@ void Double(const engine::NodeHandle& iconObj, const engine::NodeHandle& rewardA
     ui_text::SetActive(rewardAdBtn, false);
     engine::Node* icon = iconObj.get();
     if (!icon) {
-        if (done) done();
+        EndResult();
         return;
     }
     engine::NodeHandle handle = iconObj;
     auto show = tween::NewSequence(*icon);
     auto shrink = tween::Scale(*icon, 0.f, kShrinkSeconds);
-    shrink->SetDelay(delay);
+    shrink->SetDelay(kAfterVideoSeconds);
     show->Append(shrink);
     show->AppendCallback([handle, iconNum] { ui_text::Set(CountNode(handle.get()), std::to_string(2 * iconNum)); });
     show->Append(tween::Scale(*icon, 1.3f, kGrowSeconds));
     show->Append(tween::Scale(*icon, 1.f, kSettleSeconds));
     show->AppendInterval(kHoldSeconds);
-    if (done) show->AppendCallback(std::move(done));
+    show->AppendCallback(EndResult);
 }
 
 }   // namespace coin_bonus

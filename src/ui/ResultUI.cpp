@@ -37,9 +37,7 @@ void ResultUI::RewardAction() {
 void ResultUI::GiveBonus() {
     if (bonusGiven) return;
     bonusGiven = true;
-    coin_bonus::Double(iconObj, rewardAdBtn, iconNum, kBonusDelay, [] {
-        if (UIManager::Instance) UIManager::Instance->hasContinue = true;
-    });
+    coin_bonus::Double(iconObj, rewardAdBtn, iconNum);
 }
 
 void ResultUI::DelayShowContinueBtn() { ui_text::SetActive(continueBtn, true); }

@@ -19,7 +19,6 @@ public:
     engine::NodeHandle iconObj;   // coin icon with its count, as the template draws it
 
     static constexpr float kContinueDelay = 1.8f;
-    static constexpr float kBonusDelay = 0.3f;   // after the video closes, before the icon turns
 
     void ContinueAction();
     void RewardAction();   // a bonus video; watched to the end, the round's pay doubles
