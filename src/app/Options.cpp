@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "app/Version.h"
+#include "engine/core/Decimal.h"
 
 namespace app {
 
@@ -152,7 +153,7 @@ bool ParseWhole(std::string_view text, unsigned long long min, unsigned long lon
 bool ParseSeconds(std::string_view text, double& value) {
     if (text.empty() || ((text.front() < '0' || text.front() > '9') && text.front() != '.')) return false;
     double v = 0.0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    const auto [end, ec] = engine::ReadDecimal(text, v);
     if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v) || v < 0.0 || v > 1e6) return false;
     value = v;
     return true;

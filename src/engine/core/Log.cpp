@@ -1,6 +1,11 @@
 #include "engine/core/Log.h"
 
+#if __has_include(<execinfo.h>)
 #include <execinfo.h>
+#define SD_HAS_EXECINFO 1
+#elif defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -34,6 +39,18 @@ const char* LogLevelName(LogLevel l) {
 }
 
 std::string CurrentStackTrace(int skip) {
+#ifndef SD_HAS_EXECINFO
+#ifdef __EMSCRIPTEN__
+    // The browser's own stack, as function names of the module.
+    char text[4096];
+    const int n = emscripten_get_callstack(EM_LOG_C_STACK, text, sizeof text);
+    (void)skip;
+    return n > 0 ? std::string(text) : std::string();
+#else
+    (void)skip;
+    return {};
+#endif
+#else
     void* frames[32];
     const int n = backtrace(frames, 32);
     char** names = backtrace_symbols(frames, n);
@@ -44,6 +61,7 @@ std::string CurrentStackTrace(int skip) {
     }
     std::free(names);
     return out;
+#endif
 }
 
 void Log::Write(LogLevel level, const std::string& message) {

@@ -7,7 +7,7 @@
 
 namespace engine {
 
-std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(Handle h) noexcept {
+coro::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(Handle h) noexcept {
     promise_type& p = h.promise();
     p.done = true;
     if (p.parent && !(p.failed && *p.failed)) {
@@ -15,7 +15,7 @@ std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(Handl
         parent->child = {};
         return Handle::from_promise(*parent);   // the awaiting routine goes on in the same step
     }
-    return std::noop_coroutine();
+    return coro::noop_coroutine();
 }
 
 void Routine::promise_type::unhandled_exception() {
@@ -44,7 +44,7 @@ Routine::~Routine() {
     if (handle_) handle_.destroy();
 }
 
-std::coroutine_handle<> Routine::await_suspend(Handle awaiting) noexcept {
+coro::coroutine_handle<> Routine::await_suspend(Handle awaiting) noexcept {
     promise_type& c = handle_.promise();
     promise_type& p = awaiting.promise();
     c.world = p.world;

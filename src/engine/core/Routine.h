@@ -7,10 +7,10 @@
 //   co_await Other();         runs another routine to its end (stopping this one stops it)
 // Waits always resume in a later frame than the one that suspended them, in
 // step 4 of the frame order (World.h).
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include "engine/core/Coroutine.h"
 
 namespace engine {
 
@@ -20,7 +20,7 @@ using RoutineId = std::uint64_t;
 class Routine {
 public:
     struct promise_type;
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     enum class WaitKind { None, Seconds, Frame, Until };
 
@@ -36,10 +36,10 @@ public:
         bool* failed = nullptr;   // the root's failure flag
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
-            std::coroutine_handle<> await_suspend(Handle h) noexcept;
+            coro::coroutine_handle<> await_suspend(Handle h) noexcept;
             void await_resume() noexcept {}
         };
         FinalAwaiter final_suspend() noexcept { return {}; }
@@ -63,7 +63,7 @@ public:
 
     // Awaiting a routine runs it at once, inside the caller, until its first wait.
     bool await_ready() const noexcept { return !handle_ || handle_.done(); }
-    std::coroutine_handle<> await_suspend(Handle awaiting) noexcept;
+    coro::coroutine_handle<> await_suspend(Handle awaiting) noexcept;
     void await_resume() const noexcept {}
 
 private:

@@ -1,5 +1,6 @@
 #include "engine/gui/Text.h"
 
+#include "engine/core/Decimal.h"
 #include "engine/gui/TextLayout.h"
 
 #include <charconv>
@@ -44,7 +45,7 @@ size_t ReadTag(const std::string& text, size_t pos, std::vector<Style>& stack) {
     } else if (tag.substr(0, 5) == "size=") {
         std::string_view num = tag.substr(5);
         float v = 0.f;
-        auto r = std::from_chars(num.data(), num.data() + num.size(), v);
+        auto r = ReadDecimal(num, v);
         // "nan" and "inf" read as numbers too; neither is a size, so the tag stays text
         if (r.ec != std::errc() || r.ptr != num.data() + num.size() || !std::isfinite(v) || v <= 0.f) return 0;
         top.size = v;
