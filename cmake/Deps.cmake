@@ -33,9 +33,6 @@ add_library(sd_sdl2 INTERFACE)
 target_link_libraries(sd_sdl2 INTERFACE PkgConfig::SDL2)
 add_library(sd_epoxy INTERFACE)
 target_link_libraries(sd_epoxy INTERFACE PkgConfig::EPOXY)
-pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
-add_library(sd_sdl2_mixer INTERFACE)
-target_link_libraries(sd_sdl2_mixer INTERFACE PkgConfig::SDL2_MIXER)
 
 # PNG writing for screenshots (libstb ships the compiled implementation).
 find_path(STB_INCLUDE_DIR stb/stb_image_write.h REQUIRED)

@@ -1,7 +1,6 @@
 #include "engine/audio/sdl/DeviceAudioOutput.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #if defined(__linux__) && !defined(__ANDROID__)
 #include <dlfcn.h>
@@ -41,20 +40,28 @@ std::unique_ptr<DeviceAudioOutput> DeviceAudioOutput::Open(Mixer& mixer, std::st
         error = SDL_GetError();
         return nullptr;
     }
-    // No format changes allowed: SDL converts to whatever the hardware wants,
-    // and the hook always receives float stereo at our rate.
-    if (Mix_OpenAudioDevice(Mixer::kSampleRate, AUDIO_F32SYS, 2, 1024, nullptr, 0) != 0) {
-        error = Mix_GetError();
+    // No format changes allowed: SDL converts to whatever the hardware (or
+    // the browser's audio graph) wants, and the callback always fills float
+    // stereo at our rate.
+    SDL_AudioSpec want{};
+    want.freq = Mixer::kSampleRate;
+    want.format = AUDIO_F32SYS;
+    want.channels = 2;
+    want.samples = 1024;
+    want.callback = Pull;
+    want.userdata = &mixer;
+    const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+    if (device == 0) {
+        error = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
-    Mix_HookMusic(Pull, &mixer);
-    return std::unique_ptr<DeviceAudioOutput>(new DeviceAudioOutput());
+    SDL_PauseAudioDevice(device, 0);
+    return std::unique_ptr<DeviceAudioOutput>(new DeviceAudioOutput(device));
 }
 
 DeviceAudioOutput::~DeviceAudioOutput() {
-    Mix_HookMusic(nullptr, nullptr);
-    Mix_CloseAudio();
+    SDL_CloseAudioDevice(device_);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 

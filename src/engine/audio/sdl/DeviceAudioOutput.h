@@ -1,8 +1,10 @@
 #pragma once
-// The audio device, opened through SDL2_mixer: 44.1 kHz float stereo, with
-// our mixer hooked in as the one stream the device plays (the game makes all
-// of its sounds itself, so it needs no decoders or channels of the
-// library's). Also the device's rumble, when it has one. Windowed builds only.
+// The audio device, opened through SDL2's own audio (a sound server on the
+// desktop, Web Audio in the browser): 44.1 kHz float stereo, filled by our
+// mixer (the game makes all of its sounds itself, so it needs no decoders or
+// channels of a library's). Also the device's rumble, when it has one.
+// Windowed builds only.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -21,7 +23,8 @@ public:
     const char* name() const override { return "device"; }
 
 private:
-    DeviceAudioOutput() = default;
+    explicit DeviceAudioOutput(std::uint32_t device) : device_(device) {}
+    std::uint32_t device_;   // SDL's device id
 };
 
 // Sends vibration requests to the first haptic device with rumble; false
