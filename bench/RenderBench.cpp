@@ -6,7 +6,7 @@
 // whole frame the player sees. Needs a display: run under
 //   xvfb-run -a -s "-screen 0 720x1280x24" build/…/splashderby_bench --benchmark_filter=Render
 #include <benchmark/benchmark.h>
-#include <epoxy/gl.h>
+#include "engine/render/gl/GL.h"
 
 #include <cmath>
 #include <cstdlib>

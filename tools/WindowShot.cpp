@@ -6,7 +6,7 @@
 #include <vector>
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+#include "engine/render/gl/GL.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/PreferenceStore.h"

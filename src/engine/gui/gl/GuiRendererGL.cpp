@@ -1,7 +1,6 @@
 #include "engine/gui/gl/GuiRendererGL.h"
 
 #include <backends/imgui_impl_opengl3.h>
-#include <epoxy/gl.h>
 #include <imgui.h>
 
 #include "engine/core/Log.h"
@@ -11,6 +10,7 @@
 #include "engine/gui/UIModelView.h"
 #include "engine/input/Screen.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/gl/GL.h"
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -32,7 +32,7 @@ GuiRendererGL* drawing = nullptr;   // the back end that draws the panels' model
 
 // Flat shading from the screen-space derivatives: the game's models are
 // low-poly and need no smooth normals. The version line is all that differs
-// for GLES 3.0.
+// for GLES 3.0 (GL.h).
 const char* kModelVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec4 aColor;
@@ -77,11 +77,6 @@ GLuint Compile(GLenum type, const std::string& version, const char* body) {
     return sh;
 }
 
-std::string& GlslVersion() {
-    static std::string v = "#version 330 core";
-    return v;
-}
-
 // One back end per world, owned here so the bridge's callbacks outlive nothing.
 std::unordered_map<World*, std::unique_ptr<GuiRendererGL>>& Instances() {
     static std::unordered_map<World*, std::unique_ptr<GuiRendererGL>> instances;
@@ -89,13 +84,13 @@ std::unordered_map<World*, std::unique_ptr<GuiRendererGL>>& Instances() {
 }
 }   // namespace
 
-GuiRendererGL& GuiRendererGL::Install(World& world, const std::string& glslVersion) {
+GuiRendererGL& GuiRendererGL::Install(World& world) {
+    const std::string glslVersion = gl::kImGuiVersion;
     auto& all = Instances();
     if (auto it = all.find(&world); it != all.end()) return *it->second;
     auto* r = new GuiRendererGL(world);
     all[&world].reset(r);
     ImGuiBridge& bridge = ImGuiBridge::Of(world);
-    GlslVersion() = glslVersion;
     drawing = r;
     UIModelView::SetDrawHook(&GuiRendererGL::DrawModelsHook);
     // The atlas is baked by the first frame with the characters the canvases
@@ -191,8 +186,8 @@ const GuiRendererGL::MeshBuffers* GuiRendererGL::BuffersFor(const Mesh& mesh,
 void GuiRendererGL::DrawModels(const UIModelView& view, const glm::vec4& clip) {
     if (!modelProgram_) {
         modelProgram_ = glCreateProgram();
-        GLuint vs = Compile(GL_VERTEX_SHADER, GlslVersion(), kModelVertex);
-        GLuint fs = Compile(GL_FRAGMENT_SHADER, GlslVersion(), kModelFragment);
+        GLuint vs = Compile(GL_VERTEX_SHADER, gl::kImGuiVersion, kModelVertex);
+        GLuint fs = Compile(GL_FRAGMENT_SHADER, gl::kImGuiVersion, kModelFragment);
         glAttachShader(modelProgram_, vs);
         glAttachShader(modelProgram_, fs);
         glLinkProgram(modelProgram_);

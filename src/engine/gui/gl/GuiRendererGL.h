@@ -19,7 +19,7 @@ class GuiRendererGL {
 public:
     // Installs the back end into the world's bridge (adding the bridge). Call
     // it once the window and its renderer exist.
-    static GuiRendererGL& Install(World& world, const std::string& glslVersion = "#version 330 core");
+    static GuiRendererGL& Install(World& world);
     // Frees the GL objects; call while the GL context and the world still exist.
     static void Uninstall(World& world);
     ~GuiRendererGL();

@@ -2,7 +2,6 @@
 // sea, transparent).
 #include "engine/render/gl/Renderer.h"
 
-#include <epoxy/gl.h>
 #include <imgui.h>
 
 #include <algorithm>
@@ -25,6 +24,7 @@
 #include "engine/render/SeaSurface.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh3D.h"
+#include "engine/render/gl/GL.h"
 #include "engine/render/gl/Window.h"
 
 namespace engine {
@@ -34,12 +34,8 @@ namespace {
 bool Doomed(const Behaviour& drawable) { return drawable.node().destroyDueInHierarchy(); }
 
 // ---------------------------------------------------------------- shaders --
-// The bodies are shared with the phone build; only the first line differs.
-#ifdef SD_GLES
-constexpr const char* kVersion = "#version 300 es\nprecision highp float;\nprecision highp sampler2DShadow;\n";
-#else
-constexpr const char* kVersion = "#version 330 core\n";
-#endif
+// The bodies are shared with the browser and phone builds; only the header differs (GL.h).
+constexpr const char* kVersion = gl::kShaderHeader;
 
 constexpr const char* kLighting = R"(
 uniform vec3 uSunDir;

@@ -1,7 +1,7 @@
 #include "engine/render/gl/Window.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+#include "engine/render/gl/GL.h"
 
 #include <algorithm>
 #include <cstdlib>
