@@ -151,6 +151,10 @@ void GameManager::PauseRound(bool pause) {
     world().SetTimeStopped(pause);
 }
 
+void GameManager::OnApplicationPause(bool pausedNow) {
+    if (pausedNow) PauseRound(true);
+}
+
 void GameManager::LeaveRound() {
     if (!CanPause()) return;
     PauseRound(false);

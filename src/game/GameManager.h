@@ -69,6 +69,9 @@ protected:
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
+    // Leaving the game (another window, another app, a hidden browser page)
+    // pauses a round, and coming back finds it paused until the player resumes.
+    void OnApplicationPause(bool paused) override;
 
 private:
     void UpdateGameState(GameState state);

@@ -2,6 +2,7 @@
 // tweens, the arena clock, the shrinking) until the round goes on or is left.
 #include <gtest/gtest.h>
 
+#include "engine/core/Application.h"
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
 #include "game/CarsController.h"
@@ -90,6 +91,21 @@ TEST(Pause, LeavingAPausedRoundIsALostRoundThroughTheResultScreenEvenWithLivesLe
     ASSERT_TRUE(f.RunUntil([&] { return f.gm->gameState == GameStateResult; }, 10.0));
     EXPECT_FALSE(f.gm->Victory());
     EXPECT_EQ(std::count(f.statesSeen.begin(), f.statesSeen.end(), GameStateVictory), 0);
+}
+
+// Another window, another app or a hidden browser page: the round waits for
+// the player, and coming back shows it paused rather than running on.
+TEST(Pause, LeavingTheGamePausesARoundThatStaysPausedOnReturn) {
+    GameFixture f({ThreeCars()});
+    engine::Application::SetPaused(f.world, true);
+    engine::Application::SetPaused(f.world, false);
+    EXPECT_FALSE(f.gm->roundPaused()) << "the lobby has nothing to pause";
+    StartArenaRound(f);
+    engine::Application::SetPaused(f.world, true);
+    EXPECT_TRUE(f.gm->roundPaused());
+    engine::Application::SetPaused(f.world, false);
+    f.Frame();
+    EXPECT_TRUE(f.gm->roundPaused());
 }
 
 }   // namespace
