@@ -18,6 +18,7 @@
 
 #include "app/Autoplay.h"
 #include "app/Options.h"
+#include "app/Platform.h"
 #include "app/Script.h"
 #include "content/Content.h"
 #include "content/DebugPanel.h"
@@ -85,24 +86,47 @@ int RunScreenshot(engine::World& world, engine::Window& window, const Options& o
 int RunDriven(engine::World& world, engine::Window* window, const Options& opt);
 void InstallAudioOnce(engine::World& world);
 
+// One real-time turn of the windowed game, before each frame: shows the frame
+// drawn last, then gathers input for the next.
+class RealtimeGame {
+public:
+    RealtimeGame(engine::World& world, engine::Window& window, const Options& opt)
+        : world_(world), window_(window), opt_(opt), runner_(world) {}
+
+    engine::WorldRunner& runner() { return runner_; }
+
+    bool BeforeFrame() {
+        if (drawn_) {
+            window_.Present();
+            ReportStartup(opt_);
+            if (!shown_) app::platform::FirstFrameShown();
+            shown_ = true;
+            InstallAudioOnce(world_);
+        }
+        drawn_ = true;
+        if (!window_.PumpEvents(world_)) return false;
+        return !(opt_.secondsGiven && world_.time() >= opt_.seconds);
+    }
+
+private:
+    engine::World& world_;
+    engine::Window& window_;
+    const Options opt_;
+    engine::WorldRunner runner_;
+    bool drawn_ = false, shown_ = false;
+};
+
+// Returned when the browser goes on running the game after main returns.
+constexpr int kRunsOn = -1;
+
 int RunWindowedLoop(engine::World& world, engine::Window& window, const Options& opt) {
     if (!opt.screenshot.empty()) return RunScreenshot(world, window, opt);
     if (opt.autoplay || !opt.script.empty()) return RunDriven(world, &window, opt);
-    engine::WorldRunner runner(world);
-    bool drawn = false;
-    // Each turn shows the frame drawn last, then gathers input for the next.
-    runner.RunRealtime(
-        [&] {
-            if (drawn) {
-                window.Present();
-                ReportStartup(opt);
-                InstallAudioOnce(world);
-            }
-            drawn = true;
-            if (!window.PumpEvents(world)) return false;
-            return !(opt.secondsGiven && world.time() >= opt.seconds);
-        },
-        0);
+    auto game = std::make_unique<RealtimeGame>(world, window, opt);
+    if (app::platform::RunRealtime(game->runner(), [g = game.get()] { return g->BeforeFrame(); })) {
+        game.release();   // the page's animation frames use it from now on
+        return kRunsOn;
+    }
     return 0;
 }
 
@@ -273,7 +297,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "splashderby: cannot lock the data folder (%s)\n", why.c_str());
         break;
     }
-    engine::PreferenceStore::OpenShared(dataDir);
+    app::platform::OpenStore(dataDir);
 
 #ifdef SD_HEADLESS_ONLY
     if (!opt.screenshot.empty()) {
@@ -312,14 +336,18 @@ int main(int argc, char** argv) {
 #endif
     int rc = 0;
     {
-        engine::World world;
+        // On the heap: in the browser it outlives main (see kRunsOn).
+        auto worldOwner = std::make_unique<engine::World>();
+        engine::World& world = *worldOwner;
         // A fast run follows simulated time on the wall clock too, so that a
         // seeded run plays the same rounds twice.
         if (opt.fast) {
             const std::int64_t base = engine::Clock::NowMillis();
             engine::Clock::SetSource([&world, base] { return base + std::int64_t(world.time() * 1000.0); });
         }
-        engine::NavSystem::Of(world).SetDeterministic(opt.fast || opt.seeded || !window);
+        engine::NavSystem::Of(world).SetDeterministic(opt.fast || opt.seeded || !window ||
+                                                      !app::platform::HasThreads());
+        app::platform::Attach(world);
 #ifndef SD_HEADLESS_ONLY
         if (window) {
             InstallDrawing(world, *window);   // the sound device opens after the first frame
@@ -330,8 +358,15 @@ int main(int argc, char** argv) {
         world.Instantiate(*engine::Resources::LoadTemplate("Scene/Main"));
         if (opt.debugPanel) world.Instantiate(*content::DebugPanelTemplate());
 #ifndef SD_HEADLESS_ONLY
-        if (window) rc = RunWindowedLoop(world, *window, opt);
-        else
+        if (window) {
+            rc = RunWindowedLoop(world, *window, opt);
+            if (rc == kRunsOn) {
+                // Nothing is torn down: the page's frames carry on with it all.
+                worldOwner.release();
+                window.release();
+                return 0;
+            }
+        } else
 #endif
             if (opt.autoplay || !opt.script.empty())
             rc = RunDriven(world, nullptr, opt);

@@ -13,6 +13,16 @@
 namespace engine {
 namespace {
 const char* kTag = "[PreferenceStore] ";
+
+PreferenceStore::CommitHook& Hook() {
+    static PreferenceStore::CommitHook hook;
+    return hook;
+}
+
+bool& Exclusive() {
+    static bool exclusive = false;
+    return exclusive;
+}
 enum Kind { kInt = 0, kText = 1 };
 
 std::unique_ptr<PreferenceStore>& SharedStore() {
@@ -103,6 +113,9 @@ PreferenceStore::Outcome PreferenceStore::OpenWritable() {
         return {SQLITE_READONLY, "the file is read-only"};
     }
     sqlite3_busy_timeout(db_, 2000);
+    // Exclusive locking before WAL keeps SQLite from ever mapping a shared index file.
+    if (Exclusive() && sqlite3_exec(db_, "PRAGMA locking_mode=EXCLUSIVE;", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return failed(SQLITE_ERROR);
     // WAL with full sync: each committed write survives a crash or power loss.
     for (const char* sql : {"PRAGMA journal_mode=WAL;", "PRAGMA synchronous=FULL;",
                             "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "
@@ -234,6 +247,7 @@ void PreferenceStore::Flush() {
         if (writeFailing_) Log::Info(std::string(kTag) + "progress is being saved again");
         writeFailing_ = false;
         problem_.clear();
+        if (Hook()) Hook()();
         return;
     }
     // Pending keys stay pending: the next write that gets through takes them along.
@@ -341,5 +355,13 @@ void PreferenceStore::OpenShared(const std::filesystem::path& dir) {
 }
 
 void PreferenceStore::CloseShared() { SharedStore().reset(); }
+
+void PreferenceStore::SetCommitHook(CommitHook hook) { Hook() = std::move(hook); }
+
+void PreferenceStore::SetExclusive(bool exclusive) { Exclusive() = exclusive; }
+
+void PreferenceStore::StopSaving(const std::string& why) {
+    if (db_) NotSaving(why);
+}
 
 }   // namespace engine

@@ -9,6 +9,7 @@
 // an I/O error) leaves the file alone: the store reads what it can, keeps the
 // values in memory and says once that progress is not being saved.
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -51,6 +52,20 @@ public:
     const std::filesystem::path& file() const { return file_; }
     bool persistent() const { return db_ != nullptr; }        // false when progress cannot be saved this run
     const std::string& problem() const { return problem_; }   // why not, when not
+
+    // Where the file lives in storage that keeps it only when told (a
+    // browser's), the platform passes a hook that runs after every commit:
+    // the file then holds whole groups only, the moment to copy it.
+    using CommitHook = std::function<void()>;
+    static void SetCommitHook(CommitHook hook);
+    // The platform says the file will not outlive the run after all (the
+    // browser refused its storage): the game goes on, saying once that
+    // progress is not being saved.
+    void StopSaving(const std::string& why);
+    // One connection for the file's life, with no shared-memory index beside
+    // it: for file systems without shared mappings (the browser's). Set
+    // before the store opens.
+    static void SetExclusive(bool exclusive);
 
     // The store the game uses; opened by the application (or a test) in the data directory.
     static PreferenceStore& Shared();

@@ -31,17 +31,23 @@ bool WorldRunner::RunUntil(const std::function<bool()>& done, double maxSeconds)
     return true;
 }
 
+void WorldRunner::FrameRealtime() {
+    const auto now = std::chrono::steady_clock::now();
+    // A stall (a debugger, a suspended window, a hidden page) must not turn into a leap.
+    const double since = lastRealtime_ == std::chrono::steady_clock::time_point{}
+                             ? double(frameTime_)
+                             : std::min(0.1, std::chrono::duration<double>(now - lastRealtime_).count());
+    lastRealtime_ = now;
+    world_.Frame(since > 0.0 ? float(since) : frameTime_);
+}
+
 void WorldRunner::RunRealtime(const std::function<bool()>& keepRunning, int targetFps) {
     using clock = std::chrono::steady_clock;
-    auto last = clock::now();
     while (keepRunning()) {
         const int fps = targetFps > 0 ? targetFps : Application::targetFrameRate();
         const auto budget = std::chrono::duration<double>(1.0 / std::max(1, fps));
         const auto frameStart = clock::now();
-        // A stall (a debugger, a suspended window) must not turn into a leap.
-        const float dt = float(std::min(0.1, std::chrono::duration<double>(frameStart - last).count()));
-        last = frameStart;
-        world_.Frame(dt > 0.f ? dt : float(budget.count()));
+        FrameRealtime();
         const auto spent = clock::now() - frameStart;
         if (spent < budget) std::this_thread::sleep_for(budget - spent);
     }

@@ -1,6 +1,7 @@
 #pragma once
 // Drives a World: a fixed frame time for tests and seeded headless runs, or
 // real time for the game. Nothing else calls World::Frame.
+#include <chrono>
 #include <functional>
 
 namespace engine {
@@ -20,6 +21,9 @@ public:
     // measured, so the game runs at wall-clock speed however long a frame takes.
     // targetFps 0 follows Application::targetFrameRate(), read again every frame.
     void RunRealtime(const std::function<bool()>& keepRunning, int targetFps = 0);
+    // One real-time frame, timed from the previous one: for a loop that
+    // something else paces (the browser's animation frames), and RunRealtime's step.
+    void FrameRealtime();
 
     float frameTime() const { return frameTime_; }
 
@@ -33,6 +37,7 @@ private:
 
     World& world_;
     float frameTime_;
+    std::chrono::steady_clock::time_point lastRealtime_{};   // none yet: the first frame takes frameTime_
 };
 
 }   // namespace engine

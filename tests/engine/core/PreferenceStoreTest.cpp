@@ -263,3 +263,43 @@ TEST(PreferenceStore, ReadOnlyFolderOrFileKeepsTheValuesAndNeverClaimsAMove) {
     EXPECT_EQ(failure, "");
     std::filesystem::remove_all(dir);
 }
+
+// The browser copies the file out after each commit: the hook must fire once a
+// group, never inside one, and the exclusive mode it uses must still keep values.
+TEST(PreferenceStore, TheCommitHookFiresOnceAGroupAndExclusiveFilesKeepTheirValues) {
+    const auto dir = testing_support::FreshTempDir();
+    const auto file = dir / "prefs.sqlite3";
+    int commits = 0;
+    PreferenceStore::SetCommitHook([&] { ++commits; });
+    PreferenceStore::SetExclusive(true);
+    {
+        PreferenceStore s(file);
+        s.SetInt("coin", 5);
+        EXPECT_EQ(commits, 1);
+        {
+            PreferenceStore::Group g(s);
+            s.SetInt("coin", 6);
+            s.SetInt("playerLevel", 2);
+            EXPECT_EQ(commits, 1) << "nothing is whole before the group ends";
+        }
+        EXPECT_EQ(commits, 2);
+        EXPECT_FALSE(std::filesystem::exists(dir / "prefs.sqlite3-shm"));
+    }
+    {
+        PreferenceStore s(file);
+        EXPECT_EQ(s.GetInt("coin"), 6);
+        EXPECT_EQ(s.GetInt("playerLevel"), 2);
+        // Storage that refuses to keep the file: the game plays on from memory.
+        s.StopSaving("the browser refused its storage");
+        EXPECT_FALSE(s.persistent());
+        EXPECT_EQ(s.problem(), "the browser refused its storage");
+        s.SetInt("coin", 9);
+        EXPECT_EQ(s.GetInt("coin"), 9);
+    }
+    PreferenceStore::SetCommitHook(nullptr);
+    PreferenceStore::SetExclusive(false);
+    EXPECT_EQ(commits, 2);
+    PreferenceStore s(file);
+    EXPECT_EQ(s.GetInt("coin"), 6);
+    std::filesystem::remove_all(dir);
+}

@@ -1,7 +1,12 @@
 #include "engine/render/gl/Window.h"
 
 #include <SDL.h>
+
 #include "engine/render/gl/GL.h"
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#include <emscripten/html5.h>
+#endif
 
 #include <algorithm>
 #include <cstdlib>
@@ -64,9 +69,16 @@ std::unique_ptr<Window> Window::Open(const Options& o, std::string& error) {
                 "): start it on a desktop, under xvfb-run (Debian package xvfb), or with --headless";
         return nullptr;
     }
+#ifdef SD_GLES
+    // GL ES 3.0: WebGL 2 in the browser.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
@@ -99,12 +111,14 @@ std::unique_ptr<Window> Window::Open(const Options& o, std::string& error) {
         return nullptr;   // the destructor closes what was opened
     }
     SDL_GL_MakeCurrent(w->window_, w->context_);
+#ifndef SD_GLES
     if (epoxy_gl_version() < 33) {
         error = "the OpenGL context is " + std::to_string(epoxy_gl_version() / 10) + "." +
                 std::to_string(epoxy_gl_version() % 10) +
                 ", not 3.3: install the Debian package libgl1-mesa-dri or your graphics card's driver";
         return nullptr;
     }
+#endif
     // Vsync paces the frames; where the driver refuses, the frame loop's cap does.
     if (o.vsync && SDL_GL_SetSwapInterval(1) != 0) SDL_GL_SetSwapInterval(0);
     if (!o.vsync) SDL_GL_SetSwapInterval(0);
@@ -142,7 +156,41 @@ glm::ivec2 Window::drawableSize() const {
     return {w, h};
 }
 
+#ifdef __EMSCRIPTEN__
+// The page lays the canvas out (the whole viewport); its drawing buffer is
+// ours to size: the canvas's CSS size times the device pixel ratio, capped,
+// because a phone's 3x costs nine times the pixels of 1x for little to see.
+// SDL's window follows the CSS size, so touches map as on the desktop.
+bool Window::FitCanvas() {
+    double cssW = 0.0, cssH = 0.0;
+    if (emscripten_get_element_css_size("#canvas", &cssW, &cssH) != EMSCRIPTEN_RESULT_SUCCESS || cssW < 1.0 ||
+        cssH < 1.0)
+        return false;
+    const double ratio = std::min(emscripten_get_device_pixel_ratio(), double(pixelRatioCap_));
+    const int bufferW = std::max(1, int(cssW * ratio + 0.5)), bufferH = std::max(1, int(cssH * ratio + 0.5));
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    bool changed = false;
+    if (ww != int(cssW) || wh != int(cssH)) {
+        SDL_SetWindowSize(window_, int(cssW), int(cssH));
+        changed = true;
+    }
+    int cw = 0, ch = 0;
+    emscripten_get_canvas_element_size("#canvas", &cw, &ch);
+    if (changed || cw != bufferW || ch != bufferH) {
+        emscripten_set_canvas_element_size("#canvas", bufferW, bufferH);
+        changed = true;
+    }
+    return changed;
+}
+#endif
+
+void Window::SetPixelRatioCap(float cap) { pixelRatioCap_ = std::max(0.5f, cap); }
+
 void Window::UpdateScreenSize() {
+#ifdef __EMSCRIPTEN__
+    FitCanvas();
+#endif
     int pw = 0, ph = 0;
     SDL_GetWindowSize(window_, &pw, &ph);
     const glm::ivec2 d = drawableSize();
@@ -213,10 +261,24 @@ bool Window::PumpEvents(World& world) {
     if (in.textInputActive() != bool(SDL_IsTextInputActive())) {
         if (in.textInputActive()) SDL_StartTextInput();
         else SDL_StopTextInput();
+#ifdef __EMSCRIPTEN__
+        // A phone's keyboard rises only for a focused text element of the page.
+        EM_ASM(
+            {
+                if (Module.sdShowKeyboard) Module.sdShowKeyboard($0 != 0);
+            },
+            in.textInputActive() ? 1 : 0);
+#endif
     }
     SDL_Event e;
+#ifdef __EMSCRIPTEN__
+    // The page gets no animation frames while hidden, so there is nothing to
+    // wait for here; a rotation or a resize shows up as a new canvas size.
+    if (FitCanvas()) UpdateScreenSize();
+#else
     // While minimised nothing is drawn: wait for events instead of spinning.
     if (!visible_ && SDL_WaitEventTimeout(&e, 100)) SDL_PushEvent(&e);
+#endif
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
         case SDL_QUIT: quit_ = true; break;

@@ -55,14 +55,23 @@ public:
 
     SDL_Window* sdlWindow() const { return window_; }
 
+    // The browser's drawing buffer is the canvas's size times the device's
+    // pixel ratio, at most this (the desktop's drawable is the window's).
+    void SetPixelRatioCap(float cap);
+    float pixelRatioCap() const { return pixelRatioCap_; }
+
 private:
     Window() = default;
     void UpdateScreenSize();
     void HandleWindowEvent(World& world, int event);
     glm::vec2 ToPixels(float x, float y) const;   // window points to drawable pixels
     int PointerIdForFinger(long long finger);
+#ifdef __EMSCRIPTEN__
+    bool FitCanvas();   // true when it changed a size
+#endif
 
     bool fitPortrait_ = true;
+    float pixelRatioCap_ = 2.f;
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     void* sensor_ = nullptr;   // the accelerometer, when there is one
