@@ -28,11 +28,14 @@ target_link_libraries(sd_json INTERFACE nlohmann_json::nlohmann_json)
 # Window, input, drawing and sound devices: only the windowed
 # build's libraries link these.
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
-pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 add_library(sd_sdl2 INTERFACE)
 target_link_libraries(sd_sdl2 INTERFACE PkgConfig::SDL2)
+# The browser's GL is WebGL 2 through the compiler's own GLES3 headers.
 add_library(sd_epoxy INTERFACE)
-target_link_libraries(sd_epoxy INTERFACE PkgConfig::EPOXY)
+if(NOT EMSCRIPTEN)
+  pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+  target_link_libraries(sd_epoxy INTERFACE PkgConfig::EPOXY)
+endif()
 
 # PNG writing for screenshots (libstb ships the compiled implementation).
 find_path(STB_INCLUDE_DIR stb/stb_image_write.h REQUIRED)

@@ -11,7 +11,14 @@ endfunction()
 # tests are registered one by one in CTest under the area's label.
 function(sd_test name)
   cmake_parse_arguments(T "" "LABEL" "SOURCES;DEPS" ${ARGN})
+  # The browser build runs its suites under node, which has no GL.
+  if(EMSCRIPTEN AND name MATCHES "_gl$")
+    return()
+  endif()
   add_executable(${name} ${T_SOURCES})
+  if(EMSCRIPTEN)
+    target_link_options(${name} PRIVATE ${SD_WEB_NODE_LINK})
+  endif()
   target_link_libraries(${name} PRIVATE ${T_DEPS} sd_test_support GTest::gtest GTest::gmock GTest::gtest_main)
   set(env "")
   # Tests that draw through GL open SDL, which loads D-Bus and the GL driver:
