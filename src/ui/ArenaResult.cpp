@@ -19,7 +19,8 @@
 namespace {
 
 void SortByKills(std::vector<std::shared_ptr<CarInfoItem>>& list) {
-    std::sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return CompareByKilled(a, b); });
+    // Ties keep the cars' order: the same board on every standard library.
+    std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return CompareByKilled(a, b); });
 }
 
 }   // namespace

@@ -29,7 +29,8 @@ void ArenaScoreUI::Update() {
 
     const auto& report = game->GetReportInfo();
     sorted.assign(report.begin(), report.end());
-    std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return CompareByKilled(a, b); });
+    // Ties keep the cars' order: the same board on every standard library.
+    std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return CompareByKilled(a, b); });
 
     int p = 0;
     for (size_t i = 0; i < sorted.size(); ++i)
