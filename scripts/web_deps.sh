@@ -1,0 +1,632 @@
+#!/usr/bin/env bash
+# web_deps.sh: the third-party libraries compiled for the browser build, from
+# the Debian source packages of the very versions the desktop build links, so
+# both builds share one physics, navigation and save-file behaviour.
+#
+# Prints the prefix's absolute path as the last line on stdout; everything else
+# goes to stderr, so callers can do: prefix=$(scripts/web_deps.sh | tail -1)
+#
+# The prefix lives in the user's cache, keyed by what went into it; a prefix
+# that is already complete is reused at once.
+set -euo pipefail
+
+# Raise when anything below changes what ends up in the prefix (a library's
+# options, the layout, a patch), so old prefixes are not taken for new ones.
+REVISION=1
+
+# One set of code-generation flags for every library. Seeded rounds replay bit
+# for bit against the desktop build only without contraction into fused
+# multiply-adds and without fast-math.
+WEB_CFLAGS="-O2 -ffp-contract=off"
+# The game throws and catches across library code, so every C++ library uses
+# the same (native wasm) exception model the game links with.
+WEB_CXXFLAGS="$WEB_CFLAGS -fwasm-exceptions"
+
+root="$(cd "$(dirname "$0")/.." && pwd)"
+cache_root="${XDG_CACHE_HOME:-$HOME/.cache}/splashderby"
+store="$cache_root/web-deps"
+builddir="$root/build/web-deps"
+
+# Progress and tool output go to stderr; fd 3 keeps stdout for the path.
+exec 3>&1 1>&2
+
+log() { echo "==> $*"; }
+fail() { echo "web_deps: $*" >&2; exit 1; }
+
+# The host packages whose versions the browser libraries follow, as
+# "host-package label"; the label names the library in messages.
+HOST_DEVS=(libsdl2-dev libbullet-dev librecast-dev libsqlite3-dev libimgui-dev libstb-dev)
+HEADER_ONLY=(libglm-dev nlohmann-json3-dev)
+TOOLS=(emscripten dpkg-dev tcl cmake ninja-build make gcc xz-utils nodejs)
+
+installed_count() {
+  dpkg-query -W -f='${Status}\n' "$@" 2>/dev/null | grep -c "install ok installed" || true
+}
+
+want=("${TOOLS[@]}" "${HOST_DEVS[@]}" "${HEADER_ONLY[@]}")
+if [ "$(installed_count "${want[@]}")" -ne "${#want[@]}" ]; then
+  log "installing missing packages"
+  "$root/scripts/deps.sh" "${TOOLS[@]}"
+fi
+
+# ---------------------------------------------------------------- the key
+declare -A SRC_OF VER_OF
+while read -r pkg src ver; do
+  SRC_OF[$pkg]=$src
+  VER_OF[$pkg]=$ver
+done < <(dpkg-query -W -f='${Package} ${source:Package} ${source:Version}\n' \
+  "${HOST_DEVS[@]}" "${HEADER_ONLY[@]}")
+
+toolchain=$(dpkg-query -W -f='${Package}=${Version}\n' emscripten binaryen clang-14 lld-14 2>/dev/null || true)
+key_text="revision=$REVISION
+cflags=$WEB_CFLAGS
+cxxflags=$WEB_CXXFLAGS
+$toolchain"
+for pkg in "${HOST_DEVS[@]}" "${HEADER_ONLY[@]}"; do
+  key_text+="
+${SRC_OF[$pkg]}=${VER_OF[$pkg]}"
+done
+key=$(printf '%s\n' "$key_text" | sha256sum | cut -c1-16)
+prefix="$store/$key"
+stamp="$prefix/share/web-deps.stamp"
+
+if [ -f "$stamp" ]; then
+  echo "$prefix" >&3
+  exit 0
+fi
+
+# ---------------------------------------------------------------- one builder at a time
+mkdir -p "$store/sources" "$builddir"
+exec 9>"$store/.lock"
+if ! flock -n 9; then
+  log "another build of the web libraries is running; waiting for it"
+  flock 9
+fi
+if [ -f "$stamp" ]; then
+  echo "$prefix" >&3
+  exit 0
+fi
+
+started=$SECONDS
+jobs=$(nproc)
+log "building the web libraries into $prefix ($jobs jobs)"
+
+# Emscripten's own system libraries (libc, libc++ with wasm exceptions...) are
+# built on first use into a writable cache of ours; Debian's shipped cache is
+# read-only and frozen.
+export EM_CACHE="$cache_root/emcache"
+export EM_FROZEN_CACHE=""
+export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
+mkdir -p "$EM_CACHE"
+
+# ---------------------------------------------------------------- sources
+aptdir="$builddir/apt"
+apt_opts=(
+  -o "Dir::Etc::SourceList=$aptdir/sources.list"
+  -o "Dir::Etc::SourceParts=/dev/null"
+  -o "Dir::State=$aptdir/state"
+  -o "Dir::Cache=$aptdir/cache"
+)
+
+# deb-src twins of the machine's deb entries, in a list of our own: the
+# system's apt configuration stays as it is.
+write_sources_list() {
+  local f
+  {
+    for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+      [ -f "$f" ] || continue
+      sed -n -E 's/^[[:space:]]*deb[[:space:]]+/deb-src /p' "$f"
+    done
+    for f in /etc/apt/sources.list.d/*.sources; do
+      [ -f "$f" ] || continue
+      awk -v file="$f" '
+        function reset() { types = ""; uris = ""; suites = ""; comps = ""; keys = ""; enabled = "yes"; embedded = 0; last = "" }
+        function flush(   nu, ns, i, j, u, s, opt) {
+          if (types ~ /(^|[ \t])deb([ \t]|$)/ && tolower(enabled) !~ /^(no|false|0)$/ && uris != "" && suites != "") {
+            if (embedded) {
+              print "web_deps: skipping an entry of " file " whose key is embedded" > "/dev/stderr"
+            } else {
+              opt = ""
+              if (keys != "") { gsub(/[ \t]+/, ",", keys); opt = "[signed-by=" keys "] " }
+              nu = split(uris, u, /[ \t]+/); ns = split(suites, s, /[ \t]+/)
+              for (i = 1; i <= nu; i++) for (j = 1; j <= ns; j++)
+                print "deb-src " opt u[i] " " s[j] (comps != "" ? " " comps : "")
+            }
+          }
+          reset()
+        }
+        BEGIN { reset() }
+        /^#/ { next }
+        /^[ \t]*$/ { flush(); next }
+        /^[ \t]/ { if (last == "signed-by") embedded = 1; next }
+        {
+          k = tolower(substr($0, 1, index($0, ":") - 1)); v = substr($0, index($0, ":") + 1)
+          gsub(/^[ \t]+|[ \t]+$/, "", v); last = k
+          if (k == "types") types = v
+          else if (k == "uris") uris = v
+          else if (k == "suites") suites = v
+          else if (k == "components") comps = v
+          else if (k == "enabled") enabled = v
+          else if (k == "signed-by") { keys = v; if (v == "") embedded = 1 }
+        }
+        END { flush() }' "$f"
+    done
+  } | sort -u
+}
+
+apt_updated=0
+apt_update() {
+  [ "$apt_updated" -eq 1 ] && return 0
+  mkdir -p "$aptdir/state/lists/partial" "$aptdir/cache/archives/partial"
+  write_sources_list >"$aptdir/sources.list.new"
+  [ -s "$aptdir/sources.list.new" ] || fail "no deb entries in /etc/apt to take sources from"
+  mv "$aptdir/sources.list.new" "$aptdir/sources.list"
+  log "reading the source package lists ($(wc -l <"$aptdir/sources.list") entries, private to $aptdir)"
+  # A third-party archive without sources makes update complain; the packages
+  # we need come from Debian's, and a missing one is reported below.
+  apt-get "${apt_opts[@]}" -q update || log "some source lists could not be read; going on"
+  apt_updated=1
+}
+
+# fetch <source-package> <version>: the .dsc and its tarballs, kept in the
+# cache so a rebuild with other flags does not download again.
+fetch() {
+  local src=$1 ver=$2 dsc="$store/sources/${1}_${2#*:}.dsc" tmp
+  [ -f "$dsc" ] && return 0
+  apt_update
+  log "downloading the $src $ver sources"
+  tmp="$store/sources/.partial-$src"
+  rm -rf "$tmp"
+  mkdir -p "$tmp"
+  if ! (cd "$tmp" && apt-get "${apt_opts[@]}" -q source --download-only "$src=$ver"); then
+    rm -rf "$tmp"
+    fail "Debian's archive no longer offers $src $ver, the version installed on this machine.
+Upgrade the host packages (apt-get upgrade) so both builds can follow the same version."
+  fi
+  # The .dsc last: its presence says the download is whole.
+  find "$tmp" -maxdepth 1 -type f ! -name '*.dsc' -exec mv -f {} "$store/sources/" \;
+  mv -f "$tmp"/*.dsc "$store/sources/"
+  rm -rf "$tmp"
+}
+
+# unpack <source-package> <version> -> sets SRC_DIR (Debian's patches applied)
+unpack() {
+  local src=$1 ver=$2 dir="$builddir/src/$1-${2#*:}"
+  SRC_DIR=$dir
+  [ -f "$dir/.web-deps-unpacked" ] && return 0
+  rm -rf "$dir"
+  mkdir -p "$builddir/src"
+  # dpkg-source checks every tarball against the checksums in the .dsc, whose
+  # own sums apt checked against the archive's signed index.
+  if ! dpkg-source -x "$store/sources/${src}_${ver#*:}.dsc" "$dir" >"$builddir/src/$src.log" 2>&1; then
+    cat "$builddir/src/$src.log"
+    fail "could not unpack $src $ver"
+  fi
+  touch "$dir/.web-deps-unpacked"
+}
+
+declare -A SRC_DIRS
+for pkg in "${HOST_DEVS[@]}"; do
+  fetch "${SRC_OF[$pkg]}" "${VER_OF[$pkg]}"
+  unpack "${SRC_OF[$pkg]}" "${VER_OF[$pkg]}"
+  SRC_DIRS[$pkg]=$SRC_DIR
+done
+
+# ---------------------------------------------------------------- build helpers
+stage="$prefix.tmp"
+work="$builddir/work/$key"
+# Work trees of other keys are stale; this key's is kept so an interrupted
+# build resumes where it stopped.
+if [ -d "$builddir/work" ]; then
+  find "$builddir/work" -mindepth 1 -maxdepth 1 ! -name "$key" -exec rm -rf {} +
+fi
+rm -rf "$stage"
+mkdir -p "$stage"/{include,lib/pkgconfig,share/licenses} "$work"
+
+# run <log> <command...>: the command's output goes to the log; ninja's
+# "[n/total]" lines become a progress line every fifth of the way.
+run() {
+  local logf=$1 line n total pct shown=-1
+  shift
+  set +e
+  "$@" 2>&1 | tee -a "$logf" | while IFS= read -r line; do
+    if [[ $line =~ ^\[([0-9]+)/([0-9]+)\] ]]; then
+      n=${BASH_REMATCH[1]}
+      total=${BASH_REMATCH[2]}
+      pct=$((100 * n / total))
+      if [ $((pct / 20)) -gt "$shown" ]; then
+        shown=$((pct / 20))
+        echo "    $n/$total"
+      fi
+    fi
+  done
+  local rc=${PIPESTATUS[0]}
+  set -e
+  if [ "$rc" -ne 0 ]; then
+    tail -n 40 "$logf"
+    fail "failed (full log: $logf)"
+  fi
+}
+
+licence() { # <source-dir> <source-package>
+  mkdir -p "$stage/share/licenses/$2"
+  cp "$1/debian/copyright" "$stage/share/licenses/$2/copyright"
+}
+
+# A static library from a list of sources, through emscripten's CMake
+# toolchain: parallel, with progress, and quoting done by CMake.
+cat >"$work/objlib.cmake" <<'EOF'
+cmake_minimum_required(VERSION 3.16)
+project(webdep C CXX)
+add_library(${LIB_NAME} STATIC ${LIB_SOURCES})
+target_include_directories(${LIB_NAME} PRIVATE ${LIB_INCLUDES})
+target_compile_definitions(${LIB_NAME} PRIVATE ${LIB_DEFINES})
+set_target_properties(${LIB_NAME} PROPERTIES ARCHIVE_OUTPUT_DIRECTORY ${LIB_OUT})
+EOF
+mkdir -p "$work/objlib"
+cp "$work/objlib.cmake" "$work/objlib/CMakeLists.txt"
+
+# objlib <name> <sources;...> <includes;...> <defines;...> [c-flags-extra]
+objlib() {
+  local name=$1 sources=$2 includes=$3 defines=$4 extra=${5:-}
+  local b="$work/$name-build"
+  run "$work/$name.log" emcmake cmake -S "$work/objlib" -B "$b" -G Ninja \
+    -DCMAKE_BUILD_TYPE=None \
+    -DCMAKE_C_FLAGS="$WEB_CFLAGS $extra" -DCMAKE_CXX_FLAGS="$WEB_CXXFLAGS $extra" \
+    -DLIB_NAME="$name" -DLIB_SOURCES="$sources" -DLIB_INCLUDES="$includes" \
+    -DLIB_DEFINES="$defines" -DLIB_OUT="$stage/lib"
+  run "$work/$name.log" cmake --build "$b" -j "$jobs"
+}
+
+step=0
+steps=6
+begin() { step=$((step + 1)); t0=$SECONDS; log "[$step/$steps] $1"; }
+done_step() { log "      done in $((SECONDS - t0)) s"; }
+
+# ---------------------------------------------------------------- emscripten's own libraries
+t0=$SECONDS
+log "preparing emscripten's system libraries in $EM_CACHE (slow only the first time)"
+printf '#include <cstdio>\nint main(){try{throw 1;}catch(int){std::puts("ok");}}\n' >"$work/hello.cpp"
+run "$work/emcache.log" em++ $WEB_CXXFLAGS "$work/hello.cpp" -o "$work/hello.js"
+log "      ready in $((SECONDS - t0)) s"
+
+# ---------------------------------------------------------------- SDL2
+pkg=libsdl2-dev
+begin "SDL2 ${VER_OF[$pkg]}"
+src=${SRC_DIRS[$pkg]}
+# Only what the game uses: video (WebGL through EGL), events, touch, audio,
+# timers, joystick and the dummy haptic driver (both cheap). No threads: the
+# page has none without cross-origin isolation. No renderer: the game draws
+# with GL itself.
+run "$work/sdl2.log" emcmake cmake -S "$src" -B "$work/sdl2-build" -G Ninja \
+  -DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_INSTALL_LIBDIR=lib \
+  -DCMAKE_C_FLAGS="$WEB_CFLAGS" \
+  -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_TESTS=OFF -DSDL2_DISABLE_SDL2MAIN=ON \
+  -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF -DSDL_RENDER=OFF -DSDL_HIDAPI=OFF \
+  -DSDL_DISKAUDIO=OFF -DSDL_OFFSCREEN=OFF -DSDL_CCACHE=OFF
+run "$work/sdl2.log" cmake --build "$work/sdl2-build" -j "$jobs"
+run "$work/sdl2.log" cmake --install "$work/sdl2-build" --prefix "$stage"
+licence "$src" "${SRC_OF[$pkg]}"
+# SDL's audio code calls two JavaScript helpers that this emscripten does not
+# pull in by itself; the game's final link has to ask for them.
+printf '%s\n' '-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=$autoResumeAudioContext,$dynCall' \
+  >"$stage/share/sdl2-link-flags.txt"
+done_step
+
+# ---------------------------------------------------------------- Bullet
+pkg=libbullet-dev
+begin "Bullet ${VER_OF[$pkg]}"
+src=${SRC_DIRS[$pkg]}
+# Single precision as Debian's; NDEBUG as Debian's RelWithDebInfo build.
+run "$work/bullet.log" emcmake cmake -S "$src" -B "$work/bullet-build" -G Ninja \
+  -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_FLAGS="$WEB_CXXFLAGS -DNDEBUG" -DCMAKE_C_FLAGS="$WEB_CFLAGS -DNDEBUG" \
+  -DUSE_DOUBLE_PRECISION=OFF -DBUILD_SHARED_LIBS=OFF -DBUILD_BULLET3=OFF -DBUILD_EXTRAS=OFF \
+  -DBUILD_BULLET2_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_CPU_DEMOS=OFF -DBUILD_UNIT_TESTS=OFF \
+  -DBUILD_PYBULLET=OFF -DBUILD_ENET=OFF -DBUILD_CLSOCKET=OFF -DINSTALL_LIBS=OFF
+run "$work/bullet.log" cmake --build "$work/bullet-build" -j "$jobs" --target LinearMath BulletCollision BulletDynamics
+for l in LinearMath BulletCollision BulletDynamics; do
+  find "$work/bullet-build" -name "lib$l.a" -exec cp {} "$stage/lib/" \;
+  [ -f "$stage/lib/lib$l.a" ] || fail "Bullet built no lib$l.a"
+done
+# Laid out as Debian's /usr/include/bullet.
+mkdir -p "$stage/include/bullet"
+(cd "$src/src" && find LinearMath BulletCollision BulletDynamics -name '*.h' -print0 |
+  xargs -0 cp --parents -t "$stage/include/bullet")
+cp "$src/src/btBulletCollisionCommon.h" "$src/src/btBulletDynamicsCommon.h" "$stage/include/bullet/"
+cat >"$stage/lib/pkgconfig/bullet.pc" <<EOF
+prefix=\${pcfiledir}/../..
+libdir=\${prefix}/lib
+includedir=\${prefix}/include/bullet
+
+Name: bullet
+Description: Bullet physics (collision and rigid-body dynamics), compiled for the browser
+Version: ${VER_OF[$pkg]%%+*}
+Libs: -L\${libdir} -lBulletDynamics -lBulletCollision -lLinearMath
+Cflags: -I\${includedir} -I\${prefix}/include
+EOF
+licence "$src" "${SRC_OF[$pkg]}"
+done_step
+
+# ---------------------------------------------------------------- Recast/Detour
+pkg=librecast-dev
+begin "Recast/Detour ${VER_OF[$pkg]}"
+src=${SRC_DIRS[$pkg]}
+# Debian builds without NDEBUG, so the libraries' own checks stay on here too.
+run "$work/recast.log" emcmake cmake -S "$src" -B "$work/recast-build" -G Ninja \
+  -DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_LIBDIR=lib -DCMAKE_CXX_FLAGS="$WEB_CXXFLAGS" \
+  -DBUILD_SHARED_LIBS=OFF -DRECASTNAVIGATION_DEMO=OFF -DRECASTNAVIGATION_TESTS=OFF -DRECASTNAVIGATION_EXAMPLES=OFF
+run "$work/recast.log" cmake --build "$work/recast-build" -j "$jobs"
+run "$work/recast.log" cmake --install "$work/recast-build" --prefix "$stage"
+licence "$src" "${SRC_OF[$pkg]}"
+done_step
+
+# ---------------------------------------------------------------- SQLite
+pkg=libsqlite3-dev
+begin "SQLite ${VER_OF[$pkg]}"
+src=${SRC_DIRS[$pkg]}
+# Debian's options that change what SQL does or which files it accepts (see
+# its debian/rules); the extension modules the game does not use (full-text,
+# r-tree, sessions, dbstat) are left out to keep the download small. No
+# threads and no loadable extensions in the page.
+SQLITE_DEFINES="SQLITE_SECURE_DELETE;SQLITE_SOUNDEX=1;SQLITE_OMIT_LOOKASIDE=1;SQLITE_ALLOW_ROWID_IN_VIEW"
+SQLITE_DEFINES+=";SQLITE_ENABLE_UPDATE_DELETE_LIMIT=1;SQLITE_ENABLE_JSON1;SQLITE_LIKE_DOESNT_MATCH_BLOBS"
+SQLITE_DEFINES+=";SQLITE_USE_URI=1;SQLITE_MAX_SCHEMA_RETRY=25;SQLITE_MAX_VARIABLE_NUMBER=250000"
+SQLITE_DEFINES+=";SQLITE_ENABLE_COLUMN_METADATA;SQLITE_ENABLE_MATH_FUNCTIONS"
+SQLITE_DEFINES+=";SQLITE_THREADSAFE=0;SQLITE_OMIT_LOAD_EXTENSION;HAVE_USLEEP=1;HAVE_LOCALTIME_R=1"
+# The grammar is generated under the same options (some add syntax), so the
+# amalgamation is made from the source tree with them, by the host compiler.
+amal="$work/sqlite-amalgamation"
+if [ ! -f "$amal/.made" ]; then
+  rm -rf "$amal"
+  mkdir -p "$amal"
+  sqlite_native_flags="-O2"
+  IFS=';' read -r -a _defs <<<"$SQLITE_DEFINES"
+  for d in "${_defs[@]}"; do sqlite_native_flags+=" -D$d"; done
+  run "$work/sqlite.log" env -C "$amal" CFLAGS="$sqlite_native_flags" "$src/configure" --disable-tcl --disable-readline --disable-load-extension --disable-threadsafe
+  run "$work/sqlite.log" make -C "$amal" -j "$jobs" sqlite3.c sqlite3.h
+  touch "$amal/.made"
+fi
+objlib sqlite3 "$amal/sqlite3.c" "$amal" "$SQLITE_DEFINES"
+cp "$amal/sqlite3.h" "$src/src/sqlite3ext.h" "$stage/include/"
+cat >"$stage/lib/pkgconfig/sqlite3.pc" <<EOF
+prefix=\${pcfiledir}/../..
+libdir=\${prefix}/lib
+includedir=\${prefix}/include
+
+Name: SQLite
+Description: SQL database engine, compiled for the browser
+Version: ${VER_OF[$pkg]%%-*}
+Libs: -L\${libdir} -lsqlite3
+Cflags: -I\${includedir}
+EOF
+licence "$src" "${SRC_OF[$pkg]}"
+done_step
+
+# ---------------------------------------------------------------- stb
+pkg=libstb-dev
+begin "stb ${VER_OF[$pkg]}"
+src=${SRC_DIRS[$pkg]}
+# What Debian's libstb compiles (its Makefile): every header but the
+# blacklisted ones, with <NAME>_IMPLEMENTATION, plus the rect-pack/truetype
+# pair and vorbis; -fwrapv as Debian's build.
+stbgen="$work/stb-src"
+rm -rf "$stbgen"
+mkdir -p "$stbgen"
+stb_sources="$src/stb_rect_pack_truetype.c;$src/stb_vorbis.c"
+for h in "$src"/*.h "$src/deprecated/stb.h"; do
+  n=$(basename "$h" .h)
+  case $n in
+    stb_connected_components | stb_easy_font | stb_textedit | stb_tilemap_editor | stb_voxel_render | stb_rect_pack | stb_truetype) continue ;;
+  esac
+  up=$(echo "$n" | tr a-z A-Z)
+  # A few headers lean on glibc declaring memcpy and friends implicitly;
+  # emscripten rightly refuses implicit declarations.
+  printf '#include <stdlib.h>\n#include <string.h>\n#define %s_IMPLEMENTATION\n#include "%s"\n' "$up" "$h" >"$stbgen/$n.c"
+  stb_sources+=";$stbgen/$n.c"
+done
+objlib stb "$stb_sources" "$src" "STB_DEFINE;STB_PERFECT_HASH" "-fwrapv"
+mkdir -p "$stage/include/stb"
+cp "$src"/*.h "$src/deprecated/stb.h" "$stage/include/stb/"
+cp "$src/stb_vorbis.c" "$stage/include/stb/stb_vorbis.h"
+cat >"$stage/lib/pkgconfig/stb.pc" <<EOF
+prefix=\${pcfiledir}/../..
+libdir=\${prefix}/lib
+includedir=\${prefix}/include/stb
+
+Name: stb
+Description: single-file image and font libraries, compiled for the browser
+Version: 0.0
+Libs: -L\${libdir} -lstb
+Cflags: -I\${includedir}
+EOF
+licence "$src" "${SRC_OF[$pkg]}"
+done_step
+
+# ---------------------------------------------------------------- Dear ImGui
+pkg=libimgui-dev
+begin "Dear ImGui ${VER_OF[$pkg]}"
+src=${SRC_DIRS[$pkg]}
+# As Debian's Makefile: the font rasteriser and rectangle packer come from
+# libstb rather than imgui's bundled copies, so text looks the same in both
+# builds. The back ends target WebGL 2 (GLES 3) and the SDL2 built above.
+imgui_sources="$src/imgui.cpp;$src/imgui_demo.cpp;$src/imgui_draw.cpp;$src/imgui_tables.cpp;$src/imgui_widgets.cpp"
+imgui_sources+=";$src/misc/cpp/imgui_stdlib.cpp;$src/backends/imgui_impl_sdl.cpp;$src/backends/imgui_impl_opengl3.cpp"
+objlib imgui "$imgui_sources" "$src;$stage/include;$stage/include/SDL2" \
+  "IMGUI_DISABLE_STB_RECT_PACK_IMPLEMENTATION;IMGUI_STB_RECT_PACK_FILENAME=<stb/stb_rect_pack.h>;IMGUI_DISABLE_STB_TRUETYPE_IMPLEMENTATION;IMGUI_STB_TRUETYPE_FILENAME=<stb/stb_truetype.h>;IMGUI_IMPL_OPENGL_ES3"
+mkdir -p "$stage/include/imgui/backends"
+cp "$src"/*.h "$src/misc/cpp/imgui_stdlib.h" "$stage/include/imgui/"
+cp "$src/backends/imgui_impl_sdl.h" "$src/backends/imgui_impl_opengl3.h" \
+  "$src/backends/imgui_impl_opengl3_loader.h" "$stage/include/imgui/backends/"
+cat >"$stage/lib/pkgconfig/imgui.pc" <<EOF
+prefix=\${pcfiledir}/../..
+libdir=\${prefix}/lib
+includedir=\${prefix}/include/imgui
+
+Name: imgui
+Description: immediate-mode GUI with SDL2 and WebGL 2 back ends, compiled for the browser
+Version: ${VER_OF[$pkg]%%+*}
+Requires: stb
+Libs: -L\${libdir} -limgui
+Cflags: -I\${includedir} -DIMGUI_IMPL_OPENGL_ES3
+EOF
+licence "$src" "${SRC_OF[$pkg]}"
+done_step
+
+# ---------------------------------------------------------------- header-only libraries
+cp -r /usr/include/glm /usr/include/nlohmann "$stage/include/"
+mkdir -p "$stage/share/cmake"
+cp -r /usr/share/cmake/glm /usr/share/cmake/nlohmann_json "$stage/share/cmake/"
+cat >"$stage/lib/pkgconfig/nlohmann_json.pc" <<EOF
+prefix=\${pcfiledir}/../..
+Name: nlohmann_json
+Description: JSON for Modern C++
+Version: ${VER_OF[nlohmann-json3-dev]%%-*}
+Cflags: -I\${prefix}/include
+EOF
+for pkg in "${HEADER_ONLY[@]}"; do
+  mkdir -p "$stage/share/licenses/${SRC_OF[$pkg]}"
+  cp "/usr/share/doc/$pkg/copyright" "$stage/share/licenses/${SRC_OF[$pkg]}/copyright"
+done
+# The compiled-in C and C++ runtime comes with emscripten.
+mkdir -p "$stage/share/licenses/emscripten"
+cp /usr/share/doc/emscripten/copyright "$stage/share/licenses/emscripten/copyright"
+
+# ---------------------------------------------------------------- check
+log "checking the prefix"
+expected=(libSDL2.a libBulletDynamics.a libBulletCollision.a libLinearMath.a libRecast.a libDetour.a
+  libsqlite3.a libimgui.a libstb.a)
+for a in "${expected[@]}"; do
+  [ -s "$stage/lib/$a" ] || fail "missing $stage/lib/$a"
+done
+
+t="$work/check"
+mkdir -p "$t"
+cat >"$t/check.cpp" <<'EOF'
+// Links every library and calls into each; prints one line per library.
+#define SDL_MAIN_HANDLED
+#include <SDL.h>
+#include <btBulletDynamicsCommon.h>
+#include <DetourNavMesh.h>
+#include <Recast.h>
+#include <sqlite3.h>
+#include <imgui.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <backends/imgui_impl_sdl.h>
+#include <stb_image_write.h>
+#include <glm/glm.hpp>
+#include <nlohmann/json.hpp>
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+static int failures = 0;
+static void check(bool ok, const char* what) {
+    std::printf("%s %s\n", ok ? "ok  " : "FAIL", what);
+    if (!ok) ++failures;
+}
+
+int main() {
+    check(SDL_Init(0) == 0, "SDL_Init(0)");
+    SDL_version v;
+    SDL_GetVersion(&v);
+    check(v.major == 2, "SDL version");
+    SDL_Quit();
+
+    {
+        btDefaultCollisionConfiguration config;
+        btCollisionDispatcher dispatcher(&config);
+        btDbvtBroadphase broadphase;
+        btSequentialImpulseConstraintSolver solver;
+        btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &config);
+        btSphereShape shape(1);
+        btDefaultMotionState motion(btTransform(btQuaternion::getIdentity(), btVector3(0, 10, 0)));
+        btRigidBody body(btRigidBody::btRigidBodyConstructionInfo(1, &motion, &shape, btVector3(1, 1, 1)));
+        world.addRigidBody(&body);
+        for (int i = 0; i < 60; ++i) world.stepSimulation(1.f / 60.f, 0);
+        float y = body.getCenterOfMassPosition().y();
+        check(y < 10 && y > 0, "Bullet: a body falls");
+        world.removeRigidBody(&body);
+    }
+
+    {
+        dtNavMesh* mesh = dtAllocNavMesh();
+        dtNavMeshParams params{};
+        params.tileWidth = params.tileHeight = 32;
+        params.maxTiles = 16;
+        params.maxPolys = 256;
+        check(mesh && dtStatusSucceed(mesh->init(&params)), "Detour: navigation mesh");
+        dtFreeNavMesh(mesh);
+        float bmin[3] = {0, 0, 0}, bmax[3] = {10, 2, 10};
+        int w = 0, h = 0;
+        rcCalcGridSize(bmin, bmax, 0.5f, &w, &h);
+        check(w == 20 && h == 20, "Recast: grid size");
+    }
+
+    {
+        sqlite3* db = nullptr;
+        int answer = 0;
+        check(sqlite3_open(":memory:", &db) == SQLITE_OK, "SQLite: open :memory:");
+        sqlite3_exec(db, "SELECT 6 * 7", [](void* out, int, char** cols, char**) {
+            *static_cast<int*>(out) = std::atoi(cols[0]);
+            return 0;
+        }, &answer, nullptr);
+        check(answer == 42, "SQLite: query");
+        check(sqlite3_compileoption_used("SECURE_DELETE") == 1, "SQLite: Debian's options");
+        sqlite3_close(db);
+    }
+
+    {
+        ImGui::CreateContext();
+        unsigned char* pixels = nullptr;
+        int w = 0, h = 0;
+        ImGui::GetIO().Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+        check(pixels && w > 0 && h > 0, "ImGui: font atlas");
+        ImGui::DestroyContext();
+        // Back ends are linked, not run: there is no window under node.
+        volatile auto gl = &ImGui_ImplOpenGL3_Init;
+        volatile auto sdl = &ImGui_ImplSDL2_InitForOpenGL;
+        volatile auto audio = &SDL_OpenAudioDevice;
+        (void)gl, (void)sdl, (void)audio;
+    }
+
+    {
+        std::vector<unsigned char> png;
+        unsigned char rgb[3 * 4] = {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255};
+        stbi_write_png_to_func([](void* ctx, void* data, int size) {
+            auto* out = static_cast<std::vector<unsigned char>*>(ctx);
+            out->insert(out->end(), static_cast<unsigned char*>(data), static_cast<unsigned char*>(data) + size);
+        }, &png, 2, 2, 3, rgb, 6);
+        check(png.size() > 8 && png[1] == 'P' && png[2] == 'N' && png[3] == 'G', "stb: PNG");
+    }
+
+    try {
+        throw std::runtime_error(nlohmann::json::parse(R"({"a": [1, 2]})").dump());
+    } catch (const std::exception& e) {
+        check(std::string(e.what()) == R"({"a":[1,2]})", "exceptions and JSON");
+    }
+    check(glm::length(glm::vec3(3, 4, 0)) == 5.f, "glm");
+    return failures == 0 ? 0 : 1;
+}
+EOF
+mapfile -t sdl_link <"$stage/share/sdl2-link-flags.txt"
+run "$t/check.log" em++ -std=c++20 $WEB_CXXFLAGS "$t/check.cpp" -o "$t/check.js" \
+  -I"$stage/include" -I"$stage/include/SDL2" -I"$stage/include/bullet" -I"$stage/include/recastnavigation" \
+  -I"$stage/include/imgui" -I"$stage/include/stb" -DIMGUI_IMPL_OPENGL_ES3 \
+  -L"$stage/lib" -limgui -lstb -lSDL2 -lBulletDynamics -lBulletCollision -lLinearMath -lDetour -lRecast -lsqlite3 \
+  -sMAX_WEBGL_VERSION=2 "${sdl_link[@]}"
+for fn in autoResumeAudioContext dynCall; do
+  grep -q "function $fn(" "$t/check.js" || fail "the link flags do not bring in $fn"
+done
+if ! (cd "$t" && node --no-experimental-fetch check.js); then
+  fail "the check program failed under node"
+fi
+
+# ---------------------------------------------------------------- done
+printf '%s\n' "$key_text" >"$stage/share/web-deps.stamp"
+rm -rf "$prefix"
+mv "$stage" "$prefix"
+rm -rf "$work"
+log "web libraries ready in $((SECONDS - started)) s: $prefix"
+echo "$prefix" >&3
