@@ -82,7 +82,7 @@ NavMeshBuildOperationPtr NavSystem::UpdateNavMeshDataAsync(const NavMeshDataPtr&
     {
         std::lock_guard lock(mutex_);
         jobs_.push_back(std::move(job));
-        if (!worker_.joinable()) worker_ = std::thread([this] { WorkerLoop(); });
+        if (threaded_ && !worker_.joinable()) worker_ = std::thread([this] { WorkerLoop(); });
     }
     wake_.notify_one();
     return op;
@@ -118,7 +118,23 @@ void NavSystem::WorkerLoop() {
     }
 }
 
+void NavSystem::BuildQueuedHere() {
+    for (auto& job : jobs_) {
+        if (job->built) continue;
+        // Builds for one data run in order, each on the one before it, as on the worker.
+        NavMeshBuildPtr result =
+            NavMeshBuild::Build(job->settings, job->sources, job->bounds, job->data->latest_.get());
+        job->data->latest_ = result;
+        job->result = std::move(result);
+        job->built = true;
+    }
+}
+
 void NavSystem::LandFinished(bool waitForAll) {
+    if (!threaded_ && !worker_.joinable()) {
+        std::lock_guard lock(mutex_);
+        BuildQueuedHere();
+    }
     std::vector<std::shared_ptr<Job>> ready;
     {
         std::unique_lock lock(mutex_);

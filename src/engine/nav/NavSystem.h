@@ -42,6 +42,12 @@ public:
                                                     const NavBounds& bounds);
     void SetDeterministic(bool deterministic) { deterministic_ = deterministic; }
     bool deterministic() const { return deterministic_; }
+    // Without a worker thread (a build without threads: the browser's) the
+    // queued builds run on the main thread at the next frame's start, in
+    // order, which is where deterministic mode lands them anyway: the same
+    // meshes at the same frames.
+    void SetThreaded(bool threaded) { threaded_ = threaded; }
+    bool threaded() const { return threaded_; }
     bool building() const;   // an asynchronous build has not landed yet
 
     // --- queries on the current mesh (all false when there is none) ---------------------------
@@ -74,12 +80,18 @@ private:
 
     void WorkerLoop();
     void LandFinished(bool waitForAll);   // main thread: swaps finished builds in, in order
+    void BuildQueuedHere();               // without a worker: builds what is queued, in order
     void Land(Job& job);
 
     std::vector<Instance> instances_;
     std::uint64_t nextInstanceId_ = 1;
     std::uint64_t meshVersion_ = 1;
     bool deterministic_ = true;
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    bool threaded_ = false;
+#else
+    bool threaded_ = true;
+#endif
 
     mutable std::mutex mutex_;
     std::condition_variable wake_;            // worker: a job is queued or the system is closing

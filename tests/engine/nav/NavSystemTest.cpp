@@ -46,28 +46,35 @@ TEST(NavSystem, AddedDataServesQueriesUntilRemoved) {
     EXPECT_FALSE(nav.CalculatePath({-3.f, 0.5f, 0.f}, {3.f, 0.5f, 0.f}, path));
 }
 
+// With a worker or without one (the browser build has no threads), the same
+// meshes land at the same frame.
 TEST(NavSystem, AsynchronousUpdatesLandInOrderAtTheStartOfTheNextFrame) {
-    testing_support::TestWorld tw;
-    NavSystem& nav = NavSystem::Of(tw.world);
-    auto data = std::make_shared<NavMeshData>();
-    const auto settings = NavSystem::GetSettingsByID(0);
-    nav.UpdateNavMeshData(data, settings, Island(10.f), kBox);
-    nav.AddNavMeshData(data);
-    tw.Frames(1);
+    for (const bool threaded : {true, false}) {
+        SCOPED_TRACE(threaded ? "on the worker" : "on the main thread");
+        if (threaded && !NavSystem().threaded()) continue;   // this build has no threads
+        testing_support::TestWorld tw;
+        NavSystem& nav = NavSystem::Of(tw.world);
+        nav.SetThreaded(threaded);
+        auto data = std::make_shared<NavMeshData>();
+        const auto settings = NavSystem::GetSettingsByID(0);
+        nav.UpdateNavMeshData(data, settings, Island(10.f), kBox);
+        nav.AddNavMeshData(data);
+        tw.Frames(1);
 
-    auto first = nav.UpdateNavMeshDataAsync(data, settings, Island(8.f), kBox);
-    auto second = nav.UpdateNavMeshDataAsync(data, settings, Island(4.f), kBox);
-    EXPECT_FALSE(first->isDone());
-    EXPECT_TRUE(nav.building());
-    EXPECT_TRUE(OnMesh(nav, {9.f, 0.5f, 0.f}));   // the old mesh until the frame ends
-    const auto version = nav.meshVersion();
-    tw.Frames(1);
-    EXPECT_TRUE(first->isDone());
-    EXPECT_TRUE(second->isDone());
-    EXPECT_FALSE(nav.building());
-    EXPECT_NE(nav.meshVersion(), version);
-    EXPECT_FALSE(OnMesh(nav, {6.f, 0.5f, 0.f}));   // the second build is the one that stays
-    EXPECT_TRUE(OnMesh(nav, {3.f, 0.5f, 0.f}));
+        auto first = nav.UpdateNavMeshDataAsync(data, settings, Island(8.f), kBox);
+        auto second = nav.UpdateNavMeshDataAsync(data, settings, Island(4.f), kBox);
+        EXPECT_FALSE(first->isDone());
+        EXPECT_TRUE(nav.building());
+        EXPECT_TRUE(OnMesh(nav, {9.f, 0.5f, 0.f}));   // the old mesh until the frame ends
+        const auto version = nav.meshVersion();
+        tw.Frames(1);
+        EXPECT_TRUE(first->isDone());
+        EXPECT_TRUE(second->isDone());
+        EXPECT_FALSE(nav.building());
+        EXPECT_NE(nav.meshVersion(), version);
+        EXPECT_FALSE(OnMesh(nav, {6.f, 0.5f, 0.f}));   // the second build is the one that stays
+        EXPECT_TRUE(OnMesh(nav, {3.f, 0.5f, 0.f}));
+    }
 }
 
 TEST(NavSystem, OutsideDeterministicModeTheFrameDoesNotWaitButTheBuildLands) {
