@@ -322,10 +322,19 @@
     if (document.visibilityState === 'hidden') persist();
   });
   window.addEventListener('pagehide', persist);
+  document.addEventListener('freeze', persist);
 
   // ---- page behaviour around the game ----------------------------------------------------
 
   canvas.addEventListener('contextmenu', (e) => e.preventDefault());
+  // A phone may take the GPU back from a page in the background; the game cannot draw again
+  // without starting over, and its progress is saved.
+  canvas.addEventListener('webglcontextlost', () => {
+    persist();
+    const kept = savesMounted && Module && Module.sdStorageOk;
+    showProblem('The browser reset the game\'s graphics. Reload to play on' +
+                (kept ? ': your progress is kept.' : '.'), 'Reload');
+  });
   // Older Safari zooms on pinch whatever the viewport says.
   document.addEventListener('gesturestart', (e) => e.preventDefault());
 
@@ -455,7 +464,8 @@
       preRun: [mountSaves],
       print: (text) => console.log(text),
       printErr: (text) => console.warn(text),
-      setStatus: (text) => { if (text && !running && !failed) setStatus(text); },
+      // Only the data packager's own download (when it fetches the data itself) is news.
+      setStatus: (text) => { if (/^Downloading/.test(text) && !running && !failed) setStatus(text); },
       onAbort: (what) => {
         showProblem('Splash Derby stopped: ' + reason(what || 'an internal error') + '. Reload the page to play on.', 'Reload');
       },

@@ -6,7 +6,7 @@
 //   node browser_test.mjs [--dir build/web] [--out DIR] [--chromium PATH]
 import puppeteer from 'puppeteer-core';
 import { execFileSync } from 'node:child_process';
-import { mkdirSync, mkdtempSync, rmSync, existsSync } from 'node:fs';
+import { existsSync, mkdirSync, mkdtempSync, readdirSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { startServer } from './serve.mjs';
@@ -103,14 +103,17 @@ async function openGame(page, url, { reload = false, timeout = 120_000 } = {}) {
   if (reload) await page.reload({ waitUntil: 'load' });
   else await page.goto(url, { waitUntil: 'load' });
   try {
-    await page.waitForFunction(() => window.sdFirstFrameMs !== undefined || !document.getElementById('problem').hidden,
-                               { timeout, polling: 200 });
+    await page.waitForFunction(() => {
+      const problem = document.getElementById('problem');
+      return window.sdFirstFrameMs !== undefined || !problem || !problem.hidden;
+    }, { timeout, polling: 200 });
   } catch {
     const status = await page.evaluate(() => document.getElementById('status').textContent).catch(() => '?');
     throw new Error(`no first frame within ${timeout / 1000} s (the loading screen says "${status}")`);
   }
   const problem = await page.evaluate(() => {
     const p = document.getElementById('problem');
+    if (!p) return `not the game's page but "${document.title}": ${document.body.innerText.slice(0, 200)}`;
     return p.hidden ? null : p.textContent;
   });
   check(!problem, `the loading screen shows a problem: "${problem}"`);
@@ -204,6 +207,7 @@ async function main() {
     process.exit(1);
   }
   mkdirSync(outDir, { recursive: true });
+  for (const f of readdirSync(outDir)) if (/^\d+-.*\.png$/.test(f)) rmSync(path.join(outDir, f));   // an earlier run's
   const chromium = findChromium(opts.chromium);
   const server = await startServer({ root: dir, host: '127.0.0.1', port: 0 });
   const url = server.url;
@@ -254,25 +258,6 @@ async function main() {
     await waitState(page, (s) => s.state === 'GameStatePlaying' && s.player, 'the round starting', 20_000);
   }, { needs: ['the lobby draws its PLAY button'] });
 
-  await step('a drag turns the car', async () => {
-    const start = (await state(page)).player.heading;
-    let best = 0;
-    // Whichever way the car faces, one of these headings is well off it.
-    for (const h of [start + 90, start - 90, start + 180]) {
-      await steer(page, (h + 360) % 360);
-      await sleep(400);
-      const s = await state(page);
-      check(s.state === 'GameStatePlaying', `the round ended while steering: ${JSON.stringify(s)}`);
-      best = Math.max(best, angleDiff(s.player.heading, start));
-      if (best > 20) break;
-    }
-    check(best > 20, `the heading moved at most ${best.toFixed(1)}° from ${start}° after three drags`);
-  }, { needs: ['a tap on PLAY starts a round'] });
-
-  await step('frame time during a round', async () => {
-    Object.assign(metrics, await measureFrames(page, 120));
-  }, { needs: ['a tap on PLAY starts a round'] });
-
   await step('a hidden page pauses the round; back resumes it', async () => {
     const s = await state(page);
     check(s.state === 'GameStatePlaying' && !s.paused, `not in a running round: ${JSON.stringify(s)}`);
@@ -286,9 +271,56 @@ async function main() {
     await page.waitForFunction(() => document.visibilityState === 'visible', { timeout: 5000 });
     await waitState(page, (s) => s.paused === true, 'the pause after the page was hidden', 5_000);
     const before = page.url();
-    await page.evaluate(() => history.back());   // the phone's back gesture
+    await page.evaluate(() => history.back()).catch(() => {});   // the phone's back gesture
+    await sleep(1000);
+    const stayed = await page.evaluate(() => !!window.splashDerby).catch(() => false);
+    if (!stayed || page.url() !== before) {
+      const left = page.url();
+      await openGame(page, url);   // the later steps need the game again
+      throw new Error(`back left the game's page (for ${left})`);
+    }
     await waitState(page, (s) => s.paused === false, 'back resuming the paused round', 5_000);
-    check(page.url() === before, `back left the page for ${page.url()}`);
+  }, { needs: ['a tap on PLAY starts a round'] });
+
+  await step('a drag turns the car', async () => {
+    const s0 = await state(page);
+    check(s0.state === 'GameStatePlaying' && s0.player, `not in a running round: ${JSON.stringify(s0)}`);
+    const start = s0.player.heading;
+    // Toward the island's middle, which keeps the round going; or square off it when the
+    // car already heads there.
+    const home = (Math.atan2(-s0.player.x, -s0.player.z) * 180) / Math.PI;
+    const target = (angleDiff(start, home) > 45 ? home : start + 90 + 360) % 360;
+    await steer(page, target);
+    const end = Date.now() + 3000;
+    let s = s0;
+    while (Date.now() < end) {
+      s = await state(page);
+      if (!s.player || angleDiff(s.player.heading, start) > 20) break;
+      await sleep(150);
+    }
+    check(s.player, `the round ended before the drag showed: ${JSON.stringify(s)}`);
+    check(angleDiff(s.player.heading, start) > 20,
+          `a drag toward ${target.toFixed(0)}° left the heading at ${s.player.heading}° (it was ${start}°)`);
+  }, { needs: ['a tap on PLAY starts a round'] });
+
+  await step('frame time during a round', async () => {
+    // Steered back toward the middle meanwhile, so the round outlasts the count.
+    let measuring = true;
+    const keepOn = (async () => {
+      while (measuring) {
+        const s = await state(page);
+        if (s.state === 'GameStatePlaying' && s.player && !s.paused)
+          await steer(page, (Math.atan2(-s.player.x, -s.player.z) * 180) / Math.PI);
+        await sleep(400);
+      }
+    })();
+    try {
+      Object.assign(metrics, await measureFrames(page, 120));
+      metrics.frameTimeMeasuredIn = (await state(page)).state;   // GameStatePlaying unless the car fell in
+    } finally {
+      measuring = false;
+      await keepOn;
+    }
   }, { needs: ['a tap on PLAY starts a round'] });
 
   let coinsAfter = 0;
@@ -296,6 +328,7 @@ async function main() {
     // Straight out to sea from wherever the car is, again and again, until the result.
     const end = Date.now() + ROUND_LIMIT_MS;
     let s = await state(page);
+    check(s.state !== 'GameStateWaiting', `no round is running: ${JSON.stringify(s)}`);
     while (s.state !== 'GameStateResult' && Date.now() < end) {
       if (s.paused) await page.evaluate(() => window.splashDerby.module.ccall('sd_back', null, [], []));
       else if (s.state === 'GameStatePlaying' && s.player) await steer(page, (Math.atan2(s.player.x, s.player.z) * 180) / Math.PI);
@@ -317,20 +350,55 @@ async function main() {
     check(s.coins === coinsAfter, `${coinsAfter} coins before the reload, ${s.coins} after`);
   }, { needs: ['a round ends'] });
 
-  await step('a second tab says the game is already open', async () => {
-    const second = await browser.newPage();
-    await second.setViewport(VIEWPORT);
-    shotPage = second;
+  // One tab plays: through the Web Lock, and through the tabs' handshake where a page has no
+  // locks (plain http from another address). Each case in a fresh profile of its own.
+  const noLocks = () => Object.defineProperty(Navigator.prototype, 'locks', { get: () => undefined });
+  for (const [how, init] of [['a Web Lock', null], ['the tabs\' handshake', noLocks]]) {
+    await step(`a second tab says the game is already open (${how})`, async () => {
+      const context = await browser.createBrowserContext();
+      try {
+        const tab = async () => {
+          const p = await context.newPage();
+          await p.setViewport(VIEWPORT);
+          if (init) await p.evaluateOnNewDocument(init);
+          return p;
+        };
+        const first = await tab();   // in front: a hidden tab draws no frames
+        shotPage = first;
+        await openGame(first, url);
+        const second = await tab();
+        shotPage = second;
+        await second.goto(url, { waitUntil: 'load' });
+        await second.waitForFunction(() => !document.getElementById('problem').hidden, { timeout: 10_000 })
+          .catch(() => { throw new Error('the second tab shows no message'); });
+        const text = await second.evaluate(() => document.getElementById('problem').textContent);
+        check(/already open in another tab/.test(text), `the second tab says "${text}"`);
+        check(await second.evaluate(() => window.splashDerby === undefined && !window.createSplashDerby),
+              'the second tab loaded the game anyway');
+      } finally {
+        shotPage = page;
+        await context.close();
+      }
+      await page.bringToFront();
+    }, { needs: ['the lobby draws its PLAY button'] });
+  }
+
+  await step('refused storage still starts the game, saying so', async () => {
+    const context = await browser.createBrowserContext();
     try {
-      await second.goto(url, { waitUntil: 'load' });
-      await second.waitForFunction(() => !document.getElementById('problem').hidden, { timeout: 10_000 });
-      const text = await second.evaluate(() => document.getElementById('problem').textContent);
-      check(/already open in another tab/.test(text), `the second tab says "${text}"`);
-      check(await second.evaluate(() => window.splashDerby === undefined && !window.createSplashDerby),
-            'the second tab loaded the game anyway');
+      const p = await context.newPage();
+      await p.setViewport(VIEWPORT);
+      // As a private window or blocked site data answers.
+      await p.evaluateOnNewDocument(() => {
+        IDBFactory.prototype.open = () => { throw new DOMException('The user denied permission.', 'SecurityError'); };
+      });
+      shotPage = p;
+      await openGame(p, url);
+      await waitState(p, (s) => s.state === 'GameStateWaiting', 'the lobby without storage', 20_000);
+      check(await p.evaluate(() => window.splashDerby.storageOk === false), 'sdStorageOk is not false without IndexedDB');
     } finally {
       shotPage = page;
-      await second.close();
+      await context.close();
     }
     await page.bringToFront();
   }, { needs: ['the lobby draws its PLAY button'] });
