@@ -164,7 +164,10 @@ apt_update() {
   log "reading the source package lists ($(wc -l <"$aptdir/sources.list") entries, private to $aptdir)"
   # A third-party archive without sources makes update complain; the packages
   # we need come from Debian's, and a missing one is reported below.
-  apt-get "${apt_opts[@]}" -q update || log "some source lists could not be read; going on"
+  if ! apt-get "${apt_opts[@]}" -q update >"$aptdir/update.log" 2>&1; then
+    grep -E '^(E|W):' "$aptdir/update.log" || true
+    log "some source lists could not be read (see $aptdir/update.log); going on"
+  fi
   apt_updated=1
 }
 
@@ -178,7 +181,8 @@ fetch() {
   tmp="$store/sources/.partial-$src"
   rm -rf "$tmp"
   mkdir -p "$tmp"
-  if ! (cd "$tmp" && apt-get "${apt_opts[@]}" -q source --download-only "$src=$ver"); then
+  if ! (cd "$tmp" && apt-get "${apt_opts[@]}" -q source --download-only "$src=$ver") >"$aptdir/source-$src.log" 2>&1; then
+    grep -E '^(E|W):' "$aptdir/source-$src.log" || true
     rm -rf "$tmp"
     fail "Debian's archive no longer offers $src $ver, the version installed on this machine.
 Upgrade the host packages (apt-get upgrade) so both builds can follow the same version."
@@ -202,6 +206,9 @@ unpack() {
     cat "$builddir/src/$src.log"
     fail "could not unpack $src $ver"
   fi
+  # dpkg-source leaves copies of the upstream tarballs beside the tree; the
+  # cache has them already.
+  find "$builddir/src" -maxdepth 1 -type f -name "${src}_*.orig*" -delete
   touch "$dir/.web-deps-unpacked"
 }
 
@@ -223,10 +230,12 @@ fi
 rm -rf "$stage"
 mkdir -p "$stage"/{include,lib/pkgconfig,share/licenses} "$work"
 
-# run <log> <command...>: the command's output goes to the log; ninja's
-# "[n/total]" lines become a progress line every fifth of the way.
+# run <log> <command...>: the command's output goes to the log, progress to
+# the terminal: ninja's "[n/total]" lines every fifth of the way, and a count
+# of CMake's configure checks, which are most of SDL's build time.
 run() {
-  local logf=$1 line n total pct shown=-1
+  local logf=$1 name line n total pct shown=-1 checks=0
+  name=$(basename "$logf" .log)
   shift
   set +e
   "$@" 2>&1 | tee -a "$logf" | while IFS= read -r line; do
@@ -236,15 +245,18 @@ run() {
       pct=$((100 * n / total))
       if [ $((pct / 20)) -gt "$shown" ]; then
         shown=$((pct / 20))
-        echo "    $n/$total"
+        echo "    $name: compiled $n/$total"
       fi
+    elif [[ $line =~ ^--\ (Looking\ for|Performing\ Test|Check).*\ -\ [A-Za-z] ]]; then
+      checks=$((checks + 1))
+      if [ $((checks % 40)) -eq 0 ]; then echo "    $name: $checks configure checks"; fi
     fi
   done
   local rc=${PIPESTATUS[0]}
   set -e
   if [ "$rc" -ne 0 ]; then
     tail -n 40 "$logf"
-    fail "failed (full log: $logf)"
+    fail "$name failed (full log: $logf)"
   fi
 }
 
@@ -253,9 +265,41 @@ licence() { # <source-dir> <source-package>
   cp "$1/debian/copyright" "$stage/share/licenses/$2/copyright"
 }
 
-# A static library from a list of sources, through emscripten's CMake
-# toolchain: parallel, with progress, and quoting done by CMake.
-cat >"$work/objlib.cmake" <<'EOF'
+# Emscripten's toolchain file asks emcc for its version, twice, and em-config
+# for the cache folder each time CMake reads it, and CMake reads it again for
+# every configure check: about a second per check, minutes for SDL's hundreds.
+# The answers cannot change during one build, so they are given up front.
+mkdir -p "$work/bin"
+emcc_v=$(emcc -v 2>&1 >/dev/null || true)
+clang_version=$(sed -n 's/.*clang version \([0-9.]*\).*/\1/p' <<<"$emcc_v" | head -1)
+emscripten_version=$(sed -n 's/^emcc (.*) \([0-9.]*\).*/\1/p' <<<"$emcc_v" | head -1)
+[ -n "$clang_version" ] && [ -n "$emscripten_version" ] || fail "cannot read emcc's version from: $emcc_v"
+# The checks link throwaway programs; unoptimised, their links skip
+# binaryen's optimiser. Nothing else links an executable with this toolchain.
+cat >"$work/toolchain.cmake" <<EOF
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-O0")
+set(CMAKE_C_COMPILER_VERSION "$clang_version")
+set(EMSCRIPTEN_VERSION "$emscripten_version")
+include("/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake")
+EOF
+real_em_config=$(command -v em-config)
+cat >"$work/bin/em-config" <<EOF
+#!/bin/sh
+if [ "\$#" -eq 1 ] && [ "\$1" = CACHE ]; then printf '%s\\n' "$EM_CACHE"; exit 0; fi
+exec "$real_em_config" "\$@"
+EOF
+chmod +x "$work/bin/em-config"
+# configure <log> <cmake arguments...>
+configure() {
+  local logf=$1
+  shift
+  PATH="$work/bin:$PATH" run "$logf" emcmake cmake -G Ninja -DCMAKE_TOOLCHAIN_FILE="$work/toolchain.cmake" "$@"
+}
+
+# A static library from a list of sources, through the same toolchain:
+# parallel, with progress, and quoting done by CMake.
+mkdir -p "$work/objlib"
+cat >"$work/objlib/CMakeLists.txt" <<'EOF'
 cmake_minimum_required(VERSION 3.16)
 project(webdep C CXX)
 add_library(${LIB_NAME} STATIC ${LIB_SOURCES})
@@ -263,77 +307,81 @@ target_include_directories(${LIB_NAME} PRIVATE ${LIB_INCLUDES})
 target_compile_definitions(${LIB_NAME} PRIVATE ${LIB_DEFINES})
 set_target_properties(${LIB_NAME} PROPERTIES ARCHIVE_OUTPUT_DIRECTORY ${LIB_OUT})
 EOF
-mkdir -p "$work/objlib"
-cp "$work/objlib.cmake" "$work/objlib/CMakeLists.txt"
 
-# objlib <name> <sources;...> <includes;...> <defines;...> [c-flags-extra]
+# objlib <name> <sources;...> <includes;...> <defines;...> [extra compile flags]
 objlib() {
   local name=$1 sources=$2 includes=$3 defines=$4 extra=${5:-}
   local b="$work/$name-build"
-  run "$work/$name.log" emcmake cmake -S "$work/objlib" -B "$b" -G Ninja \
-    -DCMAKE_BUILD_TYPE=None \
+  configure "$work/$name.log" -S "$work/objlib" -B "$b" -DCMAKE_BUILD_TYPE=None \
     -DCMAKE_C_FLAGS="$WEB_CFLAGS $extra" -DCMAKE_CXX_FLAGS="$WEB_CXXFLAGS $extra" \
     -DLIB_NAME="$name" -DLIB_SOURCES="$sources" -DLIB_INCLUDES="$includes" \
     -DLIB_DEFINES="$defines" -DLIB_OUT="$stage/lib"
   run "$work/$name.log" cmake --build "$b" -j "$jobs"
 }
 
-step=0
-steps=6
-begin() { step=$((step + 1)); t0=$SECONDS; log "[$step/$steps] $1"; }
-done_step() { log "      done in $((SECONDS - t0)) s"; }
+declare -A T0
+lib_start() { T0[$1]=$SECONDS; log "$1 $2"; }
+lib_done() {
+  local t=${T0[$1]}
+  log "$1 done in $((SECONDS - t)) s"
+}
 
 # ---------------------------------------------------------------- emscripten's own libraries
 t0=$SECONDS
 log "preparing emscripten's system libraries in $EM_CACHE (slow only the first time)"
 printf '#include <cstdio>\nint main(){try{throw 1;}catch(int){std::puts("ok");}}\n' >"$work/hello.cpp"
 run "$work/emcache.log" em++ $WEB_CXXFLAGS "$work/hello.cpp" -o "$work/hello.js"
-log "      ready in $((SECONDS - t0)) s"
+log "emscripten's system libraries ready in $((SECONDS - t0)) s"
 
 # ---------------------------------------------------------------- SDL2
-pkg=libsdl2-dev
-begin "SDL2 ${VER_OF[$pkg]}"
-src=${SRC_DIRS[$pkg]}
-# Only what the game uses: video (WebGL through EGL), events, touch, audio,
-# timers, joystick and the dummy haptic driver (both cheap). No threads: the
-# page has none without cross-origin isolation. No renderer: the game draws
-# with GL itself.
-run "$work/sdl2.log" emcmake cmake -S "$src" -B "$work/sdl2-build" -G Ninja \
-  -DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_INSTALL_LIBDIR=lib \
-  -DCMAKE_C_FLAGS="$WEB_CFLAGS" \
-  -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_TESTS=OFF -DSDL2_DISABLE_SDL2MAIN=ON \
-  -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF -DSDL_RENDER=OFF -DSDL_HIDAPI=OFF \
-  -DSDL_DISKAUDIO=OFF -DSDL_OFFSCREEN=OFF -DSDL_CCACHE=OFF
-run "$work/sdl2.log" cmake --build "$work/sdl2-build" -j "$jobs"
-run "$work/sdl2.log" cmake --install "$work/sdl2-build" --prefix "$stage"
-licence "$src" "${SRC_OF[$pkg]}"
-# SDL's audio code calls two JavaScript helpers that this emscripten does not
-# pull in by itself; the game's final link has to ask for them.
-printf '%s\n' '-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=$autoResumeAudioContext,$dynCall' \
-  >"$stage/share/sdl2-link-flags.txt"
-done_step
+build_sdl2() {
+  local pkg=libsdl2-dev src
+  src=${SRC_DIRS[$pkg]}
+  lib_start SDL2 "${VER_OF[$pkg]} (its configure checks take a while; the other libraries build meanwhile)"
+  # Only what the game uses: video (WebGL through EGL), events, touch, audio,
+  # timers, joystick and the dummy haptic driver (both cheap). No threads:
+  # the page has none without cross-origin isolation. No renderer: the game
+  # draws with GL itself. Debian's build has no NDEBUG, nor this one.
+  # The install prefix is the final one, so sdl2.pc and sdl2-config point
+  # there; the files go to the staging folder.
+  configure "$work/sdl2.log" -S "$src" -B "$work/sdl2-build" \
+    -DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_INSTALL_LIBDIR=lib \
+    -DCMAKE_C_FLAGS="$WEB_CFLAGS" \
+    -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_TESTS=OFF -DSDL2_DISABLE_SDL2MAIN=ON \
+    -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF -DSDL_RENDER=OFF -DSDL_HIDAPI=OFF \
+    -DSDL_DISKAUDIO=OFF -DSDL_OFFSCREEN=OFF -DSDL_CCACHE=OFF
+  run "$work/sdl2.log" cmake --build "$work/sdl2-build" -j "$jobs"
+  run "$work/sdl2.log" cmake --install "$work/sdl2-build" --prefix "$stage"
+  licence "$src" "${SRC_OF[$pkg]}"
+  # SDL's audio code calls two JavaScript helpers that this emscripten does
+  # not pull in by itself; the game's final link has to ask for them.
+  printf '%s\n' '-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=$autoResumeAudioContext,$dynCall' \
+    >"$stage/share/sdl2-link-flags.txt"
+  lib_done SDL2
+}
 
 # ---------------------------------------------------------------- Bullet
-pkg=libbullet-dev
-begin "Bullet ${VER_OF[$pkg]}"
-src=${SRC_DIRS[$pkg]}
-# Single precision as Debian's; NDEBUG as Debian's RelWithDebInfo build.
-run "$work/bullet.log" emcmake cmake -S "$src" -B "$work/bullet-build" -G Ninja \
-  -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_FLAGS="$WEB_CXXFLAGS -DNDEBUG" -DCMAKE_C_FLAGS="$WEB_CFLAGS -DNDEBUG" \
-  -DUSE_DOUBLE_PRECISION=OFF -DBUILD_SHARED_LIBS=OFF -DBUILD_BULLET3=OFF -DBUILD_EXTRAS=OFF \
-  -DBUILD_BULLET2_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_CPU_DEMOS=OFF -DBUILD_UNIT_TESTS=OFF \
-  -DBUILD_PYBULLET=OFF -DBUILD_ENET=OFF -DBUILD_CLSOCKET=OFF -DINSTALL_LIBS=OFF
-run "$work/bullet.log" cmake --build "$work/bullet-build" -j "$jobs" --target LinearMath BulletCollision BulletDynamics
-for l in LinearMath BulletCollision BulletDynamics; do
-  find "$work/bullet-build" -name "lib$l.a" -exec cp {} "$stage/lib/" \;
-  [ -f "$stage/lib/lib$l.a" ] || fail "Bullet built no lib$l.a"
-done
-# Laid out as Debian's /usr/include/bullet.
-mkdir -p "$stage/include/bullet"
-(cd "$src/src" && find LinearMath BulletCollision BulletDynamics -name '*.h' -print0 |
-  xargs -0 cp --parents -t "$stage/include/bullet")
-cp "$src/src/btBulletCollisionCommon.h" "$src/src/btBulletDynamicsCommon.h" "$stage/include/bullet/"
-cat >"$stage/lib/pkgconfig/bullet.pc" <<EOF
+build_bullet() {
+  local pkg=libbullet-dev src l
+  src=${SRC_DIRS[$pkg]}
+  lib_start Bullet "${VER_OF[$pkg]}"
+  # Single precision and NDEBUG, as Debian's (RelWithDebInfo) build.
+  configure "$work/bullet.log" -S "$src" -B "$work/bullet-build" \
+    -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_FLAGS="$WEB_CXXFLAGS -DNDEBUG" -DCMAKE_C_FLAGS="$WEB_CFLAGS -DNDEBUG" \
+    -DUSE_DOUBLE_PRECISION=OFF -DBUILD_SHARED_LIBS=OFF -DBUILD_BULLET3=OFF -DBUILD_EXTRAS=OFF \
+    -DBUILD_BULLET2_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_CPU_DEMOS=OFF -DBUILD_UNIT_TESTS=OFF \
+    -DBUILD_PYBULLET=OFF -DBUILD_ENET=OFF -DBUILD_CLSOCKET=OFF -DINSTALL_LIBS=OFF
+  run "$work/bullet.log" cmake --build "$work/bullet-build" -j "$jobs" --target LinearMath BulletCollision BulletDynamics
+  for l in LinearMath BulletCollision BulletDynamics; do
+    find "$work/bullet-build" -name "lib$l.a" -exec cp {} "$stage/lib/" \;
+    [ -f "$stage/lib/lib$l.a" ] || fail "Bullet built no lib$l.a"
+  done
+  # Laid out as Debian's /usr/include/bullet.
+  mkdir -p "$stage/include/bullet"
+  (cd "$src/src" && find LinearMath BulletCollision BulletDynamics -name '*.h' -print0 |
+    xargs -0 cp --parents -t "$stage/include/bullet")
+  cp "$src/src/btBulletCollisionCommon.h" "$src/src/btBulletDynamicsCommon.h" "$stage/include/bullet/"
+  cat >"$stage/lib/pkgconfig/bullet.pc" <<EOF
 prefix=\${pcfiledir}/../..
 libdir=\${prefix}/lib
 includedir=\${prefix}/include/bullet
@@ -344,51 +392,57 @@ Version: ${VER_OF[$pkg]%%+*}
 Libs: -L\${libdir} -lBulletDynamics -lBulletCollision -lLinearMath
 Cflags: -I\${includedir} -I\${prefix}/include
 EOF
-licence "$src" "${SRC_OF[$pkg]}"
-done_step
+  licence "$src" "${SRC_OF[$pkg]}"
+  lib_done Bullet
+}
 
 # ---------------------------------------------------------------- Recast/Detour
-pkg=librecast-dev
-begin "Recast/Detour ${VER_OF[$pkg]}"
-src=${SRC_DIRS[$pkg]}
-# Debian builds without NDEBUG, so the libraries' own checks stay on here too.
-run "$work/recast.log" emcmake cmake -S "$src" -B "$work/recast-build" -G Ninja \
-  -DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_LIBDIR=lib -DCMAKE_CXX_FLAGS="$WEB_CXXFLAGS" \
-  -DBUILD_SHARED_LIBS=OFF -DRECASTNAVIGATION_DEMO=OFF -DRECASTNAVIGATION_TESTS=OFF -DRECASTNAVIGATION_EXAMPLES=OFF
-run "$work/recast.log" cmake --build "$work/recast-build" -j "$jobs"
-run "$work/recast.log" cmake --install "$work/recast-build" --prefix "$stage"
-licence "$src" "${SRC_OF[$pkg]}"
-done_step
+build_recast() {
+  local pkg=librecast-dev src
+  src=${SRC_DIRS[$pkg]}
+  lib_start Recast/Detour "${VER_OF[$pkg]}"
+  # Debian builds without NDEBUG, so the libraries' own checks stay on here too.
+  configure "$work/recast.log" -S "$src" -B "$work/recast-build" \
+    -DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_LIBDIR=lib -DCMAKE_CXX_FLAGS="$WEB_CXXFLAGS" \
+    -DBUILD_SHARED_LIBS=OFF -DRECASTNAVIGATION_DEMO=OFF -DRECASTNAVIGATION_TESTS=OFF -DRECASTNAVIGATION_EXAMPLES=OFF
+  run "$work/recast.log" cmake --build "$work/recast-build" -j "$jobs"
+  run "$work/recast.log" cmake --install "$work/recast-build" --prefix "$stage"
+  licence "$src" "${SRC_OF[$pkg]}"
+  lib_done Recast/Detour
+}
 
 # ---------------------------------------------------------------- SQLite
-pkg=libsqlite3-dev
-begin "SQLite ${VER_OF[$pkg]}"
-src=${SRC_DIRS[$pkg]}
-# Debian's options that change what SQL does or which files it accepts (see
-# its debian/rules); the extension modules the game does not use (full-text,
-# r-tree, sessions, dbstat) are left out to keep the download small. No
-# threads and no loadable extensions in the page.
-SQLITE_DEFINES="SQLITE_SECURE_DELETE;SQLITE_SOUNDEX=1;SQLITE_OMIT_LOOKASIDE=1;SQLITE_ALLOW_ROWID_IN_VIEW"
-SQLITE_DEFINES+=";SQLITE_ENABLE_UPDATE_DELETE_LIMIT=1;SQLITE_ENABLE_JSON1;SQLITE_LIKE_DOESNT_MATCH_BLOBS"
-SQLITE_DEFINES+=";SQLITE_USE_URI=1;SQLITE_MAX_SCHEMA_RETRY=25;SQLITE_MAX_VARIABLE_NUMBER=250000"
-SQLITE_DEFINES+=";SQLITE_ENABLE_COLUMN_METADATA;SQLITE_ENABLE_MATH_FUNCTIONS"
-SQLITE_DEFINES+=";SQLITE_THREADSAFE=0;SQLITE_OMIT_LOAD_EXTENSION;HAVE_USLEEP=1;HAVE_LOCALTIME_R=1"
-# The grammar is generated under the same options (some add syntax), so the
-# amalgamation is made from the source tree with them, by the host compiler.
-amal="$work/sqlite-amalgamation"
-if [ ! -f "$amal/.made" ]; then
-  rm -rf "$amal"
-  mkdir -p "$amal"
-  sqlite_native_flags="-O2"
-  IFS=';' read -r -a _defs <<<"$SQLITE_DEFINES"
-  for d in "${_defs[@]}"; do sqlite_native_flags+=" -D$d"; done
-  run "$work/sqlite.log" env -C "$amal" CFLAGS="$sqlite_native_flags" "$src/configure" --disable-tcl --disable-readline --disable-load-extension --disable-threadsafe
-  run "$work/sqlite.log" make -C "$amal" -j "$jobs" sqlite3.c sqlite3.h
-  touch "$amal/.made"
-fi
-objlib sqlite3 "$amal/sqlite3.c" "$amal" "$SQLITE_DEFINES"
-cp "$amal/sqlite3.h" "$src/src/sqlite3ext.h" "$stage/include/"
-cat >"$stage/lib/pkgconfig/sqlite3.pc" <<EOF
+build_sqlite() {
+  local pkg=libsqlite3-dev src amal defines native d
+  src=${SRC_DIRS[$pkg]}
+  lib_start SQLite "${VER_OF[$pkg]}"
+  # Debian's options that change what SQL does or which files it accepts (see
+  # its debian/rules); the extension modules the game does not use
+  # (full-text, r-tree, sessions, dbstat) are left out to keep the download
+  # small. No threads and no loadable extensions in the page.
+  defines="SQLITE_SECURE_DELETE;SQLITE_SOUNDEX=1;SQLITE_OMIT_LOOKASIDE=1;SQLITE_ALLOW_ROWID_IN_VIEW"
+  defines+=";SQLITE_ENABLE_UPDATE_DELETE_LIMIT=1;SQLITE_ENABLE_JSON1;SQLITE_LIKE_DOESNT_MATCH_BLOBS"
+  defines+=";SQLITE_USE_URI=1;SQLITE_MAX_SCHEMA_RETRY=25;SQLITE_MAX_VARIABLE_NUMBER=250000"
+  defines+=";SQLITE_ENABLE_COLUMN_METADATA;SQLITE_ENABLE_MATH_FUNCTIONS"
+  defines+=";SQLITE_THREADSAFE=0;SQLITE_OMIT_LOAD_EXTENSION;HAVE_USLEEP=1;HAVE_LOCALTIME_R=1"
+  # The grammar is generated under the same options (some add syntax), so
+  # the amalgamation is made from the source tree with them, by the host
+  # compiler; tclsh runs its generators.
+  amal="$work/sqlite-amalgamation"
+  if [ ! -f "$amal/.made" ]; then
+    rm -rf "$amal"
+    mkdir -p "$amal"
+    native="-O2"
+    IFS=';' read -r -a d <<<"$defines"
+    native+=$(printf ' -D%s' "${d[@]}")
+    run "$work/sqlite.log" env -C "$amal" CFLAGS="$native" "$src/configure" \
+      --disable-tcl --disable-readline --disable-load-extension --disable-threadsafe
+    run "$work/sqlite.log" make -C "$amal" -j "$jobs" sqlite3.c sqlite3.h
+    touch "$amal/.made"
+  fi
+  objlib sqlite3 "$amal/sqlite3.c" "$amal" "$defines"
+  cp "$amal/sqlite3.h" "$src/src/sqlite3ext.h" "$stage/include/"
+  cat >"$stage/lib/pkgconfig/sqlite3.pc" <<EOF
 prefix=\${pcfiledir}/../..
 libdir=\${prefix}/lib
 includedir=\${prefix}/include
@@ -399,36 +453,38 @@ Version: ${VER_OF[$pkg]%%-*}
 Libs: -L\${libdir} -lsqlite3
 Cflags: -I\${includedir}
 EOF
-licence "$src" "${SRC_OF[$pkg]}"
-done_step
+  licence "$src" "${SRC_OF[$pkg]}"
+  lib_done SQLite
+}
 
 # ---------------------------------------------------------------- stb
-pkg=libstb-dev
-begin "stb ${VER_OF[$pkg]}"
-src=${SRC_DIRS[$pkg]}
-# What Debian's libstb compiles (its Makefile): every header but the
-# blacklisted ones, with <NAME>_IMPLEMENTATION, plus the rect-pack/truetype
-# pair and vorbis; -fwrapv as Debian's build.
-stbgen="$work/stb-src"
-rm -rf "$stbgen"
-mkdir -p "$stbgen"
-stb_sources="$src/stb_rect_pack_truetype.c;$src/stb_vorbis.c"
-for h in "$src"/*.h "$src/deprecated/stb.h"; do
-  n=$(basename "$h" .h)
-  case $n in
-    stb_connected_components | stb_easy_font | stb_textedit | stb_tilemap_editor | stb_voxel_render | stb_rect_pack | stb_truetype) continue ;;
-  esac
-  up=$(echo "$n" | tr a-z A-Z)
-  # A few headers lean on glibc declaring memcpy and friends implicitly;
-  # emscripten rightly refuses implicit declarations.
-  printf '#include <stdlib.h>\n#include <string.h>\n#define %s_IMPLEMENTATION\n#include "%s"\n' "$up" "$h" >"$stbgen/$n.c"
-  stb_sources+=";$stbgen/$n.c"
-done
-objlib stb "$stb_sources" "$src" "STB_DEFINE;STB_PERFECT_HASH" "-fwrapv"
-mkdir -p "$stage/include/stb"
-cp "$src"/*.h "$src/deprecated/stb.h" "$stage/include/stb/"
-cp "$src/stb_vorbis.c" "$stage/include/stb/stb_vorbis.h"
-cat >"$stage/lib/pkgconfig/stb.pc" <<EOF
+build_stb() {
+  local pkg=libstb-dev src gen sources h n
+  src=${SRC_DIRS[$pkg]}
+  lib_start stb "${VER_OF[$pkg]}"
+  # What Debian's libstb compiles (its Makefile): every header but the
+  # blacklisted ones, with <NAME>_IMPLEMENTATION, plus the rect-pack and
+  # truetype pair and vorbis; -fwrapv as Debian's build.
+  gen="$work/stb-src"
+  rm -rf "$gen"
+  mkdir -p "$gen"
+  sources="$src/stb_rect_pack_truetype.c;$src/stb_vorbis.c"
+  for h in "$src"/*.h "$src/deprecated/stb.h"; do
+    n=$(basename "$h" .h)
+    case $n in
+      stb_connected_components | stb_easy_font | stb_textedit | stb_tilemap_editor | stb_voxel_render | stb_rect_pack | stb_truetype) continue ;;
+    esac
+    # A few headers lean on glibc declaring memcpy and friends implicitly;
+    # emscripten rightly refuses implicit declarations.
+    printf '#include <stdlib.h>\n#include <string.h>\n#define %s_IMPLEMENTATION\n#include "%s"\n' \
+      "$(tr a-z A-Z <<<"$n")" "$h" >"$gen/$n.c"
+    sources+=";$gen/$n.c"
+  done
+  objlib stb "$sources" "$src" "STB_DEFINE;STB_PERFECT_HASH" "-fwrapv"
+  mkdir -p "$stage/include/stb"
+  cp "$src"/*.h "$src/deprecated/stb.h" "$stage/include/stb/"
+  cp "$src/stb_vorbis.c" "$stage/include/stb/stb_vorbis.h"
+  cat >"$stage/lib/pkgconfig/stb.pc" <<EOF
 prefix=\${pcfiledir}/../..
 libdir=\${prefix}/lib
 includedir=\${prefix}/include/stb
@@ -439,25 +495,28 @@ Version: 0.0
 Libs: -L\${libdir} -lstb
 Cflags: -I\${includedir}
 EOF
-licence "$src" "${SRC_OF[$pkg]}"
-done_step
+  licence "$src" "${SRC_OF[$pkg]}"
+  lib_done stb
+}
 
 # ---------------------------------------------------------------- Dear ImGui
-pkg=libimgui-dev
-begin "Dear ImGui ${VER_OF[$pkg]}"
-src=${SRC_DIRS[$pkg]}
-# As Debian's Makefile: the font rasteriser and rectangle packer come from
-# libstb rather than imgui's bundled copies, so text looks the same in both
-# builds. The back ends target WebGL 2 (GLES 3) and the SDL2 built above.
-imgui_sources="$src/imgui.cpp;$src/imgui_demo.cpp;$src/imgui_draw.cpp;$src/imgui_tables.cpp;$src/imgui_widgets.cpp"
-imgui_sources+=";$src/misc/cpp/imgui_stdlib.cpp;$src/backends/imgui_impl_sdl.cpp;$src/backends/imgui_impl_opengl3.cpp"
-objlib imgui "$imgui_sources" "$src;$stage/include;$stage/include/SDL2" \
-  "IMGUI_DISABLE_STB_RECT_PACK_IMPLEMENTATION;IMGUI_STB_RECT_PACK_FILENAME=<stb/stb_rect_pack.h>;IMGUI_DISABLE_STB_TRUETYPE_IMPLEMENTATION;IMGUI_STB_TRUETYPE_FILENAME=<stb/stb_truetype.h>;IMGUI_IMPL_OPENGL_ES3"
-mkdir -p "$stage/include/imgui/backends"
-cp "$src"/*.h "$src/misc/cpp/imgui_stdlib.h" "$stage/include/imgui/"
-cp "$src/backends/imgui_impl_sdl.h" "$src/backends/imgui_impl_opengl3.h" \
-  "$src/backends/imgui_impl_opengl3_loader.h" "$stage/include/imgui/backends/"
-cat >"$stage/lib/pkgconfig/imgui.pc" <<EOF
+build_imgui() {
+  local pkg=libimgui-dev src sources
+  src=${SRC_DIRS[$pkg]}
+  lib_start "Dear ImGui" "${VER_OF[$pkg]}"
+  # As Debian's Makefile: the font rasteriser and rectangle packer come from
+  # libstb rather than imgui's bundled copies, so text looks the same in both
+  # builds. The back ends target WebGL 2 (GLES 3) and the SDL2 built above.
+  sources="$src/imgui.cpp;$src/imgui_demo.cpp;$src/imgui_draw.cpp;$src/imgui_tables.cpp;$src/imgui_widgets.cpp"
+  sources+=";$src/misc/cpp/imgui_stdlib.cpp;$src/backends/imgui_impl_sdl.cpp;$src/backends/imgui_impl_opengl3.cpp"
+  objlib imgui "$sources" "$src;$stage/include;$stage/include/SDL2" \
+    "IMGUI_DISABLE_STB_RECT_PACK_IMPLEMENTATION;IMGUI_STB_RECT_PACK_FILENAME=<stb/stb_rect_pack.h>;IMGUI_DISABLE_STB_TRUETYPE_IMPLEMENTATION;IMGUI_STB_TRUETYPE_FILENAME=<stb/stb_truetype.h>;IMGUI_IMPL_OPENGL_ES3"
+  mkdir -p "$stage/include/imgui/backends"
+  cp "$src"/*.h "$src/misc/cpp/imgui_stdlib.h" "$stage/include/imgui/"
+  cp "$src/backends/imgui_impl_sdl.h" "$src/backends/imgui_impl_opengl3.h" \
+    "$src/backends/imgui_impl_opengl3_loader.h" "$stage/include/imgui/backends/"
+  # The OpenGL back end's header assumes GLES 2 under emscripten unless told.
+  cat >"$stage/lib/pkgconfig/imgui.pc" <<EOF
 prefix=\${pcfiledir}/../..
 libdir=\${prefix}/lib
 includedir=\${prefix}/include/imgui
@@ -469,8 +528,26 @@ Requires: stb
 Libs: -L\${libdir} -limgui
 Cflags: -I\${includedir} -DIMGUI_IMPL_OPENGL_ES3
 EOF
-licence "$src" "${SRC_OF[$pkg]}"
-done_step
+  licence "$src" "${SRC_OF[$pkg]}"
+  lib_done "Dear ImGui"
+}
+
+# SDL's configure is serial and long, so it runs beside the others; ImGui
+# compiles against its headers and waits for it. The SDL job gets a process
+# group of its own so that a failure elsewhere stops it too.
+set -m
+build_sdl2 &
+sdl_pid=$!
+set +m
+trap 'kill -- -"$sdl_pid" 2>/dev/null || true' EXIT
+trap 'exit 130' INT TERM
+build_bullet
+build_recast
+build_sqlite
+build_stb
+wait "$sdl_pid" || fail "SDL2 did not build"
+trap - EXIT
+build_imgui
 
 # ---------------------------------------------------------------- header-only libraries
 cp -r /usr/include/glm /usr/include/nlohmann "$stage/include/"
