@@ -363,11 +363,48 @@
   function showKeyboard(show) {
     if (show) {
       textInput.value = '';
+      typed = '';
       textInput.focus({ preventScroll: true });
     } else {
       textInput.blur();
     }
   }
+
+  // A phone's keyboard types by composition: its keys arrive as keyCode 229 with no
+  // keypress, which is all SDL reads text from. So the field's changes are replayed to the
+  // game as the key events SDL listens for. Changes a real key made (a hardware keyboard)
+  // SDL has already seen and are only noted.
+  let typed = '';        // the field's text as the game has been given it
+  let realKey = false;   // a key with a real key code is down
+  window.addEventListener('keydown', (e) => {
+    if (e.isTrusted) realKey = e.keyCode !== 229 && e.key !== 'Unidentified' && e.key !== 'Process';
+  }, true);
+  window.addEventListener('keyup', (e) => { if (e.isTrusted) realKey = false; }, true);
+
+  function sendKey(type, init) {
+    // From the canvas it bubbles to whichever of canvas, document or window SDL listens on.
+    canvas.dispatchEvent(new KeyboardEvent(type, { bubbles: true, cancelable: true, ...init }));
+  }
+
+  textInput.addEventListener('input', () => {
+    const now = textInput.value;
+    if (realKey) {
+      typed = now;
+      return;
+    }
+    const from = Array.from(typed), to = Array.from(now);
+    let same = 0;
+    while (same < from.length && same < to.length && from[same] === to[same]) same++;
+    for (let i = from.length; i > same; i--) {
+      sendKey('keydown', { key: 'Backspace', code: 'Backspace', keyCode: 8, which: 8 });
+      sendKey('keyup', { key: 'Backspace', code: 'Backspace', keyCode: 8, which: 8 });
+    }
+    for (const ch of to.slice(same)) {
+      const code = ch.codePointAt(0);
+      sendKey('keypress', { key: ch, charCode: code, which: code });
+    }
+    typed = now;
+  });
   // Focusing a field makes some browsers scroll the page toward it: the game never moves.
   textInput.addEventListener('focus', () => setTimeout(() => window.scrollTo(0, 0), 0));
   window.addEventListener('scroll', () => {

@@ -16,6 +16,7 @@ const VIEWPORT = { width: 390, height: 844, deviceScaleFactor: 2, isMobile: true
 // game's lobby in a 390 x 844 window, read off its screenshot.
 const PLAY_RGB = [61, 214, 140];
 const PLAY_AT = { x: 0.5, y: 708 / 844 };
+const NAME_AT = { x: 0.5, y: 125 / 844 };   // the lobby's name field, from the same picture
 const STEER_PX = 80;   // a drag's length in CSS pixels, about the built-in player's
 const ROUND_LIMIT_MS = 240_000;
 
@@ -246,6 +247,28 @@ async function main() {
     check(Math.abs(play.x - ex) < 40 && Math.abs(play.y - ey) < 60,
           `the PLAY colour is centred at (${play.x.toFixed(0)}, ${play.y.toFixed(0)}), not near (${ex}, ${ey.toFixed(0)})`);
   });
+
+  await step('the name field takes a phone keyboard\'s typing', async () => {
+    await page.touchscreen.tap(NAME_AT.x * VIEWPORT.width, NAME_AT.y * VIEWPORT.height);
+    await page.waitForFunction(() => document.activeElement === document.getElementById('textinput'), { timeout: 5000 })
+      .catch(() => { throw new Error('a tap on the name field did not focus the page\'s text field (Module.sdShowKeyboard)'); });
+    check(await page.evaluate(() => window.scrollY === 0 && document.getElementById('canvas').getBoundingClientRect().top === 0),
+          'the page scrolled when the text field took the focus');
+    // A phone keyboard inserts text without key codes; a hardware key comes after it.
+    const cdp = await page.createCDPSession();
+    for (const ch of 'Bo') {
+      await cdp.send('Input.insertText', { text: ch });
+      await sleep(150);
+    }
+    await cdp.detach();
+    await page.keyboard.type('x', { delay: 100 });
+    await sleep(300);
+    await page.keyboard.press('Enter');
+    const s = await waitState(page, (s) => s.playerName !== '', 'the name being taken', 5_000);
+    check(s.playerName === 'Box', `typed "Bo" on the phone keyboard and "x" on keys, the game took "${s.playerName}"`);
+    await page.waitForFunction(() => document.activeElement !== document.getElementById('textinput'), { timeout: 5000 })
+      .catch(() => { throw new Error('the text field kept the focus after Enter (Module.sdShowKeyboard(false))'); });
+  }, { needs: ['the lobby draws its PLAY button'] });
 
   let coinsBefore = 0;
   let writesBefore = 0;
