@@ -27,9 +27,12 @@ set(CMAKE_CROSSCOMPILING_EMULATOR ${NODE_JS_EXECUTABLE} --no-experimental-fetch 
 
 # SDL's audio and event code calls helpers of the runtime that the linker
 # does not pull in by itself; the library's build wrote which.
+# Its names start with '$', which no generator passes through the shell
+# unharmed, so they reach the linker in a response file.
 set(SD_WEB_SDL_LINK "")
 if(EXISTS ${SD_WEB_PREFIX}/share/sdl2-link-flags.txt)
-  file(STRINGS ${SD_WEB_PREFIX}/share/sdl2-link-flags.txt SD_WEB_SDL_LINK)
+  configure_file(${SD_WEB_PREFIX}/share/sdl2-link-flags.txt ${CMAKE_BINARY_DIR}/sdl2-link-flags.rsp COPYONLY)
+  set(SD_WEB_SDL_LINK "@${CMAKE_BINARY_DIR}/sdl2-link-flags.rsp")
 endif()
 
 # The browser's page (web/main.js) creates the module itself, mounts the saves

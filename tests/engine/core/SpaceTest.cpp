@@ -55,3 +55,29 @@ TEST(Space, WorldTransformsComposeParentRotationAndScale) {
     ExpectNear(child->lossyScale(), {2, 2, 2});
     ExpectNear(child->forward(), {1, 0, 0});
 }
+
+// Every program's float trigonometry is the double-precision one rounded, the
+// same on the desktop and in the browser: a C library's own sinf would make
+// seeded rounds part ways between the two.
+TEST(PortableMath, FloatTrigonometryIsTheRoundedDoubleOne) {
+    std::uint32_t s = 12345;
+    auto next = [&] {
+        s ^= s << 13;
+        s ^= s >> 17;
+        s ^= s << 5;
+        return (float(s) / 4294967296.f - 0.5f) * 40.f;
+    };
+    int differing = 0;
+    for (int i = 0; i < 200000; ++i) {
+        volatile float x = next(), y = next();   // no constant folding
+        const float unit = x / 20.f;
+        differing += std::sin(x) != float(std::sin(double(x)));
+        differing += std::cos(x) != float(std::cos(double(x)));
+        differing += std::tan(x) != float(std::tan(double(x)));
+        differing += std::atan(x) != float(std::atan(double(x)));
+        differing += std::atan2(x, y) != float(std::atan2(double(x), double(y)));
+        differing += std::asin(unit) != float(std::asin(double(unit)));
+        differing += std::acos(unit) != float(std::acos(double(unit)));
+    }
+    EXPECT_EQ(differing, 0);
+}
