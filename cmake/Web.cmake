@@ -17,13 +17,20 @@ set(ENV{PKG_CONFIG_SYSROOT_DIR} "")
 # a routine is caught and logged, so exceptions stay on (wasm's own model,
 # which costs less than emulating them). No contraction into fused
 # multiply-adds: seeded rounds must replay bit for bit against the desktop.
-add_compile_options(-mtail-call -fwasm-exceptions -ffp-contract=off)
+#
+# Only the coroutines' own (mandatory) tail calls, though: this compiler also
+# turns ordinary calls into tail calls, and then frees the caller's frame
+# while the callee still reads an argument copied into it (a by-value
+# std::optional came out as garbage). Its musttail calls stay.
+add_compile_options(-mtail-call -fno-optimize-sibling-calls -fwasm-exceptions -ffp-contract=off)
 add_link_options(-mtail-call -fwasm-exceptions -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sTOTAL_STACK=1MB)
 
 # What runs under node (the headless game, the unit tests) reads and writes
 # the real files it is given, as the native programs do.
 set(SD_WEB_NODE_LINK -sNODERAWFS=1 -sENVIRONMENT=node -sEXIT_RUNTIME=1)
-set(CMAKE_CROSSCOMPILING_EMULATOR ${NODE_JS_EXECUTABLE} --no-experimental-fetch CACHE STRING "" FORCE)
+# Debian's node runs emscripten's output only without its experimental fetch.
+find_program(SD_NODE node NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${SD_NODE} --no-experimental-fetch CACHE STRING "" FORCE)
 
 # SDL's audio and event code calls helpers of the runtime that the linker
 # does not pull in by itself; the library's build wrote which.

@@ -165,6 +165,9 @@ TEST_F(DebugerTest, SavingWritesMarkedLinesToOneFileNamedByTheFirstLine) {
 }
 
 TEST_F(DebugerTest, StandardOutputModeWritesNoStackTraces) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the browser build's runtime cannot redirect standard output to read it back";
+#endif
     Debuger::UsePlatformLog = false;
     Debuger::EnableSave = true;
     Debuger::EnableStack = true;

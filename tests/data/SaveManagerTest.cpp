@@ -141,6 +141,7 @@ TEST_F(SaveManagerTest, EverySaveSurvivesARestartAndMemoryOnlyFieldsDoNot) {
     EXPECT_EQ(PreferenceStore::Shared().GetInt("palyerCarSkin"), 4);
 }
 
+#if GTEST_HAS_DEATH_TEST   // needs fork(): not in the browser build
 // The process dies the moment after the saves, with no chance to close the
 // store: a later start still finds every value.
 TEST_F(SaveManagerTest, SavesSurviveTheProcessBeingKilledRightAfterThem) {
@@ -185,6 +186,7 @@ TEST_F(SaveManagerTest, APurchaseIsStoredWhollyOrNotAtAllWhenTheProcessDiesWriti
         PreferenceStore::Shared().DeleteAll();
     }
 }
+#endif
 
 TEST(SaveManagerUnlockList, FirstAdditionLeadsWithACommaAndReadersSkipEmptyEntries) {
     const std::string once = SaveManager::AddUnlockedCar("", 5);

@@ -81,6 +81,7 @@ TEST(LocalNavMeshBuilder, RebuildsOnlyWhenClearedAndOncePerInterval) {
 // When builds take longer than frames (the windowed game), a pass waits for
 // the running build: a new one starts only after the last has landed.
 TEST(LocalNavMeshBuilder, NeverStartsARebuildWhileTheLastIsRunning) {
+    if (!engine::NavSystem().threaded()) GTEST_SKIP() << "without threads a rebuild lands before the next frame";
     Arena a;
     engine::NavSystem::Of(a.world).SetDeterministic(false);
     a.builder->updateTimeDuration = 0.f;

@@ -195,6 +195,7 @@ TEST(RoundLoop, NextArenaNeverRepeatsWithTwoOrMoreAndStaysWithOne) {
     }
 }
 
+#if GTEST_HAS_DEATH_TEST   // needs fork(): not in the browser build
 // The process dies while a won round's result is written, at each commit in
 // turn: the next start finds the new arena and the new level together or neither.
 TEST(RoundLoop, AWonRoundIsStoredWhollyOrNotAtAllWhenTheProcessDiesWritingIt) {
@@ -229,6 +230,7 @@ TEST(RoundLoop, AWonRoundIsStoredWhollyOrNotAtAllWhenTheProcessDiesWritingIt) {
     std::filesystem::remove_all(base);
     unsetenv("SD_CRASH_TEST_DIR");
 }
+#endif
 
 TEST(RoundLoop, KillsAreAddedEveryRound) {
     GameFixture f;

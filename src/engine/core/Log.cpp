@@ -43,7 +43,7 @@ std::string CurrentStackTrace(int skip) {
 #ifdef __EMSCRIPTEN__
     // The browser's own stack, as function names of the module.
     char text[4096];
-    const int n = emscripten_get_callstack(EM_LOG_C_STACK, text, sizeof text);
+    const int n = emscripten_get_callstack(EM_LOG_JS_STACK, text, sizeof text);
     (void)skip;
     return n > 0 ? std::string(text) : std::string();
 #else

@@ -17,6 +17,9 @@ std::vector<std::string> FontSearchPaths() {
     // A font named on purpose is the one wanted: a wrong name is reported, not papered over.
     if (const char* env = std::getenv("SD_FONT"); env && *env) return {env};
     std::vector<std::string> paths;
+#ifdef __EMSCRIPTEN__
+    paths.emplace_back(FontAtlas::kPagePath);   // under node the desktop's paths serve
+#endif
     for (const char* p : {FontAtlas::kDefaultFontPath, "/usr/share/fonts/wqy-microhei/wqy-microhei.ttc",
                           "/usr/local/share/fonts/wqy-microhei.ttc"})
         paths.emplace_back(p);

@@ -27,13 +27,10 @@ std::vector<std::string> FontSearchPaths();
 
 class FontAtlas {
 public:
-#ifdef __EMSCRIPTEN__
-    // The browser build carries the game's own glyphs cut from the same font
-    // (scripts/web_font.sh), packed with the module at this path.
-    static constexpr const char* kDefaultFontPath = "/fonts/wqy-microhei-game.ttf";
-#else
     static constexpr const char* kDefaultFontPath = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
-#endif
+    // The browser build's page carries the game's own glyphs cut from the same
+    // font (scripts/web_font.sh), packed with the module at this path.
+    static constexpr const char* kPagePath = "/fonts/wqy-microhei-game.ttf";
     static constexpr const char* kFontPackage = "fonts-wqy-microhei";
     static constexpr float kTextPixelSize = 48.f;   // the size the 3D text is rasterised at
 

@@ -29,6 +29,9 @@ struct ScopedEnv {
 }   // namespace
 
 TEST(DataDirectory, FollowsTheBaseDirectoryRulesAndIgnoresRelativeValues) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the browser build has no accounts: its page names the data folder";
+#endif
     SetDataDirectory({});
     const passwd* account = getpwuid(getuid());
     ASSERT_NE(account, nullptr);
@@ -57,6 +60,9 @@ TEST(DataDirectory, FollowsTheBaseDirectoryRulesAndIgnoresRelativeValues) {
 }
 
 TEST(FolderLock, OneHolderAtATimeAndFreeAgainWhenItEnds) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the browser build has no file locks: its page holds the browser's own lock";
+#endif
     const auto dir = testing_support::FreshTempDir() / "not-yet";
     std::string why;
     {
