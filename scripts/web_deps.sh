@@ -12,7 +12,7 @@ set -euo pipefail
 
 # Raise when anything below changes what ends up in the prefix (a library's
 # options, the layout, a patch), so old prefixes are not taken for new ones.
-REVISION=1
+REVISION=2
 
 # One set of code-generation flags for every library. Seeded rounds replay bit
 # for bit against the desktop build only without contraction into fused
@@ -230,6 +230,17 @@ fi
 rm -rf "$stage"
 mkdir -p "$stage"/{include,lib/pkgconfig,share/licenses} "$work"
 
+# Assertion messages carry source paths into the game's download; they name
+# the library's own tree, not this machine's folders. (CMake splits these
+# flags on spaces, so folders with spaces keep their full paths.)
+C_BUILD=$WEB_CFLAGS
+CXX_BUILD=$WEB_CXXFLAGS
+if [[ "$builddir$stage$work" != *" "* ]]; then
+  map="-ffile-prefix-map=$builddir/src/= -ffile-prefix-map=$stage/= -ffile-prefix-map=$work/="
+  C_BUILD+=" $map"
+  CXX_BUILD+=" $map"
+fi
+
 # run <log> <command...>: the command's output goes to the log, progress to
 # the terminal: ninja's "[n/total]" lines every fifth of the way, and a count
 # of CMake's configure checks, which are most of SDL's build time.
@@ -313,7 +324,7 @@ objlib() {
   local name=$1 sources=$2 includes=$3 defines=$4 extra=${5:-}
   local b="$work/$name-build"
   configure "$work/$name.log" -S "$work/objlib" -B "$b" -DCMAKE_BUILD_TYPE=None \
-    -DCMAKE_C_FLAGS="$WEB_CFLAGS $extra" -DCMAKE_CXX_FLAGS="$WEB_CXXFLAGS $extra" \
+    -DCMAKE_C_FLAGS="$C_BUILD $extra" -DCMAKE_CXX_FLAGS="$CXX_BUILD $extra" \
     -DLIB_NAME="$name" -DLIB_SOURCES="$sources" -DLIB_INCLUDES="$includes" \
     -DLIB_DEFINES="$defines" -DLIB_OUT="$stage/lib"
   run "$work/$name.log" cmake --build "$b" -j "$jobs"
@@ -346,7 +357,7 @@ build_sdl2() {
   # there; the files go to the staging folder.
   configure "$work/sdl2.log" -S "$src" -B "$work/sdl2-build" \
     -DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_INSTALL_LIBDIR=lib \
-    -DCMAKE_C_FLAGS="$WEB_CFLAGS" \
+    -DCMAKE_C_FLAGS="$C_BUILD" \
     -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_TESTS=OFF -DSDL2_DISABLE_SDL2MAIN=ON \
     -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF -DSDL_RENDER=OFF -DSDL_HIDAPI=OFF \
     -DSDL_DISKAUDIO=OFF -DSDL_OFFSCREEN=OFF -DSDL_CCACHE=OFF
@@ -354,8 +365,11 @@ build_sdl2() {
   run "$work/sdl2.log" cmake --install "$work/sdl2-build" --prefix "$stage"
   licence "$src" "${SRC_OF[$pkg]}"
   # SDL's audio code calls two JavaScript helpers that this emscripten does
-  # not pull in by itself; the game's final link has to ask for them.
-  printf '%s\n' '-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=$autoResumeAudioContext,$dynCall' \
+  # not pull in by itself; the game's final link has to ask for them. Their
+  # names start with "$", which CMake's escaping for Ninja mangles, so the
+  # flag names a file that lists them.
+  printf '%s\n' '$autoResumeAudioContext' '$dynCall' >"$stage/share/sdl2-library-funcs.txt"
+  printf '%s\n' "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@$prefix/share/sdl2-library-funcs.txt" \
     >"$stage/share/sdl2-link-flags.txt"
   lib_done SDL2
 }
@@ -367,7 +381,7 @@ build_bullet() {
   lib_start Bullet "${VER_OF[$pkg]}"
   # Single precision and NDEBUG, as Debian's (RelWithDebInfo) build.
   configure "$work/bullet.log" -S "$src" -B "$work/bullet-build" \
-    -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_FLAGS="$WEB_CXXFLAGS -DNDEBUG" -DCMAKE_C_FLAGS="$WEB_CFLAGS -DNDEBUG" \
+    -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_FLAGS="$CXX_BUILD -DNDEBUG" -DCMAKE_C_FLAGS="$C_BUILD -DNDEBUG" \
     -DUSE_DOUBLE_PRECISION=OFF -DBUILD_SHARED_LIBS=OFF -DBUILD_BULLET3=OFF -DBUILD_EXTRAS=OFF \
     -DBUILD_BULLET2_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_CPU_DEMOS=OFF -DBUILD_UNIT_TESTS=OFF \
     -DBUILD_PYBULLET=OFF -DBUILD_ENET=OFF -DBUILD_CLSOCKET=OFF -DINSTALL_LIBS=OFF
@@ -403,7 +417,7 @@ build_recast() {
   lib_start Recast/Detour "${VER_OF[$pkg]}"
   # Debian builds without NDEBUG, so the libraries' own checks stay on here too.
   configure "$work/recast.log" -S "$src" -B "$work/recast-build" \
-    -DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_LIBDIR=lib -DCMAKE_CXX_FLAGS="$WEB_CXXFLAGS" \
+    -DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_LIBDIR=lib -DCMAKE_CXX_FLAGS="$CXX_BUILD" \
     -DBUILD_SHARED_LIBS=OFF -DRECASTNAVIGATION_DEMO=OFF -DRECASTNAVIGATION_TESTS=OFF -DRECASTNAVIGATION_EXAMPLES=OFF
   run "$work/recast.log" cmake --build "$work/recast-build" -j "$jobs"
   run "$work/recast.log" cmake --install "$work/recast-build" --prefix "$stage"
@@ -609,6 +623,7 @@ int main() {
     SDL_version v;
     SDL_GetVersion(&v);
     check(v.major == 2, "SDL version");
+    check(SDL_InitSubSystem(SDL_INIT_HAPTIC) == 0 && SDL_NumHaptics() == 0, "SDL haptic (none in a page)");
     SDL_Quit();
 
     {
@@ -687,7 +702,8 @@ int main() {
     return failures == 0 ? 0 : 1;
 }
 EOF
-mapfile -t sdl_link <"$stage/share/sdl2-link-flags.txt"
+# The flags name files by their final place, which appears only at the end.
+mapfile -t sdl_link < <(sed "s|$prefix/|$stage/|g" "$stage/share/sdl2-link-flags.txt")
 run "$t/check.log" em++ -std=c++20 $WEB_CXXFLAGS "$t/check.cpp" -o "$t/check.js" \
   -I"$stage/include" -I"$stage/include/SDL2" -I"$stage/include/bullet" -I"$stage/include/recastnavigation" \
   -I"$stage/include/imgui" -I"$stage/include/stb" -DIMGUI_IMPL_OPENGL_ES3 \
