@@ -58,10 +58,11 @@ done < <(dpkg-query -W -f='${Package} ${source:Package} ${source:Version}\n' \
   "${HOST_DEVS[@]}" "${HEADER_ONLY[@]}")
 
 toolchain=$(dpkg-query -W -f='${Package}=${Version}\n' emscripten binaryen clang-14 lld-14 2>/dev/null || true)
-key_text="revision=$REVISION
+base_text="revision=$REVISION
 cflags=$WEB_CFLAGS
 cxxflags=$WEB_CXXFLAGS
 $toolchain"
+key_text=$base_text
 for pkg in "${HOST_DEVS[@]}" "${HEADER_ONLY[@]}"; do
   key_text+="
 ${SRC_OF[$pkg]}=${VER_OF[$pkg]}"
@@ -221,24 +222,35 @@ done
 
 # ---------------------------------------------------------------- build helpers
 stage="$prefix.tmp"
-work="$builddir/work/$key"
-# Work trees of other keys are stale; this key's is kept so an interrupted
-# build resumes where it stopped.
-if [ -d "$builddir/work" ]; then
-  find "$builddir/work" -mindepth 1 -maxdepth 1 ! -name "$key" -exec rm -rf {} +
-fi
 rm -rf "$stage"
-mkdir -p "$stage"/{include,lib/pkgconfig,share/licenses} "$work"
+mkdir -p "$stage"/{include,lib/pkgconfig,share/licenses}
+
+# Each library builds in a tree of its own, named after what goes into it, and
+# kept: a new version of one library, or an interrupted build, rebuilds only
+# what changed, while the others just install again into the new prefix.
+work="$builddir/work"
+tree() { # <name> <inputs...>: the library's build tree
+  printf '%s\n' "$base_text" "$EM_CACHE" "$@" | sha256sum | cut -c1-12 | sed "s|^|$work/$1-|"
+}
+W_SDL2=$(tree sdl2 "${VER_OF[libsdl2-dev]}")
+W_BULLET=$(tree bullet "${VER_OF[libbullet-dev]}")
+W_RECAST=$(tree recast "${VER_OF[librecast-dev]}")
+W_SQLITE=$(tree sqlite3 "${VER_OF[libsqlite3-dev]}")
+W_STB=$(tree stb "${VER_OF[libstb-dev]}")
+W_IMGUI=$(tree imgui "${VER_OF[libimgui-dev]}" "${VER_OF[libsdl2-dev]}" "${VER_OF[libstb-dev]}")
+mkdir -p "$work"
 
 # Assertion messages carry source paths into the game's download; they name
 # the library's own tree, not this machine's folders. (CMake splits these
 # flags on spaces, so folders with spaces keep their full paths.)
 C_BUILD=$WEB_CFLAGS
 CXX_BUILD=$WEB_CXXFLAGS
-if [[ "$builddir$stage$work" != *" "* ]]; then
-  map="-ffile-prefix-map=$builddir/src/= -ffile-prefix-map=$stage/= -ffile-prefix-map=$work/="
+map_stage=""
+if [[ "$builddir$stage" != *" "* ]]; then
+  map="-ffile-prefix-map=$builddir/src/= -ffile-prefix-map=$work/="
   C_BUILD+=" $map"
   CXX_BUILD+=" $map"
+  map_stage="-ffile-prefix-map=$stage/="
 fi
 
 # run <log> <command...>: the command's output goes to the log, progress to
@@ -280,37 +292,38 @@ licence() { # <source-dir> <source-package>
 # for the cache folder each time CMake reads it, and CMake reads it again for
 # every configure check: about a second per check, minutes for SDL's hundreds.
 # The answers cannot change during one build, so they are given up front.
-mkdir -p "$work/bin"
+tc="$work/toolchain"
+mkdir -p "$tc/bin"
 emcc_v=$(emcc -v 2>&1 >/dev/null || true)
 clang_version=$(sed -n 's/.*clang version \([0-9.]*\).*/\1/p' <<<"$emcc_v" | head -1)
 emscripten_version=$(sed -n 's/^emcc (.*) \([0-9.]*\).*/\1/p' <<<"$emcc_v" | head -1)
 [ -n "$clang_version" ] && [ -n "$emscripten_version" ] || fail "cannot read emcc's version from: $emcc_v"
 # The checks link throwaway programs; unoptimised, their links skip
 # binaryen's optimiser. Nothing else links an executable with this toolchain.
-cat >"$work/toolchain.cmake" <<EOF
+cat >"$tc/toolchain.cmake" <<EOF
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-O0")
 set(CMAKE_C_COMPILER_VERSION "$clang_version")
 set(EMSCRIPTEN_VERSION "$emscripten_version")
 include("/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake")
 EOF
 real_em_config=$(command -v em-config)
-cat >"$work/bin/em-config" <<EOF
+cat >"$tc/bin/em-config" <<EOF
 #!/bin/sh
 if [ "\$#" -eq 1 ] && [ "\$1" = CACHE ]; then printf '%s\\n' "$EM_CACHE"; exit 0; fi
 exec "$real_em_config" "\$@"
 EOF
-chmod +x "$work/bin/em-config"
+chmod +x "$tc/bin/em-config"
 # configure <log> <cmake arguments...>
 configure() {
   local logf=$1
   shift
-  PATH="$work/bin:$PATH" run "$logf" emcmake cmake -G Ninja -DCMAKE_TOOLCHAIN_FILE="$work/toolchain.cmake" "$@"
+  PATH="$tc/bin:$PATH" run "$logf" emcmake cmake -G Ninja -DCMAKE_TOOLCHAIN_FILE="$tc/toolchain.cmake" "$@"
 }
 
 # A static library from a list of sources, through the same toolchain:
 # parallel, with progress, and quoting done by CMake.
-mkdir -p "$work/objlib"
-cat >"$work/objlib/CMakeLists.txt" <<'EOF'
+mkdir -p "$tc/objlib"
+cat >"$tc/objlib/CMakeLists.txt" <<'EOF'
 cmake_minimum_required(VERSION 3.16)
 project(webdep C CXX)
 add_library(${LIB_NAME} STATIC ${LIB_SOURCES})
@@ -319,15 +332,15 @@ target_compile_definitions(${LIB_NAME} PRIVATE ${LIB_DEFINES})
 set_target_properties(${LIB_NAME} PROPERTIES ARCHIVE_OUTPUT_DIRECTORY ${LIB_OUT})
 EOF
 
-# objlib <name> <sources;...> <includes;...> <defines;...> [extra compile flags]
+# objlib <tree> <name> <sources;...> <includes;...> <defines;...> [extra compile flags]
 objlib() {
-  local name=$1 sources=$2 includes=$3 defines=$4 extra=${5:-}
-  local b="$work/$name-build"
-  configure "$work/$name.log" -S "$work/objlib" -B "$b" -DCMAKE_BUILD_TYPE=None \
+  local w=$1 name=$2 sources=$3 includes=$4 defines=$5 extra=${6:-}
+  local b="$w/build"
+  configure "$w/$name.log" -S "$tc/objlib" -B "$b" -DCMAKE_BUILD_TYPE=None \
     -DCMAKE_C_FLAGS="$C_BUILD $extra" -DCMAKE_CXX_FLAGS="$CXX_BUILD $extra" \
     -DLIB_NAME="$name" -DLIB_SOURCES="$sources" -DLIB_INCLUDES="$includes" \
     -DLIB_DEFINES="$defines" -DLIB_OUT="$stage/lib"
-  run "$work/$name.log" cmake --build "$b" -j "$jobs"
+  run "$w/$name.log" cmake --build "$b" -j "$jobs"
 }
 
 declare -A T0
@@ -340,29 +353,33 @@ lib_done() {
 # ---------------------------------------------------------------- emscripten's own libraries
 t0=$SECONDS
 log "preparing emscripten's system libraries in $EM_CACHE (slow only the first time)"
-printf '#include <cstdio>\nint main(){try{throw 1;}catch(int){std::puts("ok");}}\n' >"$work/hello.cpp"
-run "$work/emcache.log" em++ $WEB_CXXFLAGS "$work/hello.cpp" -o "$work/hello.js"
+printf '#include <cstdio>\nint main(){try{throw 1;}catch(int){std::puts("ok");}}\n' >"$tc/hello.cpp"
+run "$tc/emcache.log" em++ $WEB_CXXFLAGS "$tc/hello.cpp" -o "$tc/hello.js"
 log "emscripten's system libraries ready in $((SECONDS - t0)) s"
 
 # ---------------------------------------------------------------- SDL2
 build_sdl2() {
-  local pkg=libsdl2-dev src
+  local pkg=libsdl2-dev src w=$W_SDL2
   src=${SRC_DIRS[$pkg]}
-  lib_start SDL2 "${VER_OF[$pkg]} (its configure checks take a while; the other libraries build meanwhile)"
+  if [ -f "$w/build/CMakeCache.txt" ]; then
+    lib_start SDL2 "${VER_OF[$pkg]} (its build tree is kept from before)"
+  else
+    lib_start SDL2 "${VER_OF[$pkg]} (its configure checks take a while; the other libraries build meanwhile)"
+  fi
   # Only what the game uses: video (WebGL through EGL), events, touch, audio,
   # timers, joystick and the dummy haptic driver (both cheap). No threads:
   # the page has none without cross-origin isolation. No renderer: the game
   # draws with GL itself. Debian's build has no NDEBUG, nor this one.
   # The install prefix is the final one, so sdl2.pc and sdl2-config point
   # there; the files go to the staging folder.
-  configure "$work/sdl2.log" -S "$src" -B "$work/sdl2-build" \
+  configure "$w/sdl2.log" -S "$src" -B "$w/build" \
     -DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_INSTALL_LIBDIR=lib \
     -DCMAKE_C_FLAGS="$C_BUILD" \
     -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_TESTS=OFF -DSDL2_DISABLE_SDL2MAIN=ON \
     -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF -DSDL_RENDER=OFF -DSDL_HIDAPI=OFF \
     -DSDL_DISKAUDIO=OFF -DSDL_OFFSCREEN=OFF -DSDL_CCACHE=OFF
-  run "$work/sdl2.log" cmake --build "$work/sdl2-build" -j "$jobs"
-  run "$work/sdl2.log" cmake --install "$work/sdl2-build" --prefix "$stage"
+  run "$w/sdl2.log" cmake --build "$w/build" -j "$jobs"
+  run "$w/sdl2.log" cmake --install "$w/build" --prefix "$stage"
   licence "$src" "${SRC_OF[$pkg]}"
   # SDL's audio code calls two JavaScript helpers that this emscripten does
   # not pull in by itself; the game's final link has to ask for them. Their
@@ -376,18 +393,18 @@ build_sdl2() {
 
 # ---------------------------------------------------------------- Bullet
 build_bullet() {
-  local pkg=libbullet-dev src l
+  local pkg=libbullet-dev src l w=$W_BULLET
   src=${SRC_DIRS[$pkg]}
   lib_start Bullet "${VER_OF[$pkg]}"
   # Single precision and NDEBUG, as Debian's (RelWithDebInfo) build.
-  configure "$work/bullet.log" -S "$src" -B "$work/bullet-build" \
+  configure "$w/bullet.log" -S "$src" -B "$w/build" \
     -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_FLAGS="$CXX_BUILD -DNDEBUG" -DCMAKE_C_FLAGS="$C_BUILD -DNDEBUG" \
     -DUSE_DOUBLE_PRECISION=OFF -DBUILD_SHARED_LIBS=OFF -DBUILD_BULLET3=OFF -DBUILD_EXTRAS=OFF \
     -DBUILD_BULLET2_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_CPU_DEMOS=OFF -DBUILD_UNIT_TESTS=OFF \
     -DBUILD_PYBULLET=OFF -DBUILD_ENET=OFF -DBUILD_CLSOCKET=OFF -DINSTALL_LIBS=OFF
-  run "$work/bullet.log" cmake --build "$work/bullet-build" -j "$jobs" --target LinearMath BulletCollision BulletDynamics
+  run "$w/bullet.log" cmake --build "$w/build" -j "$jobs" --target LinearMath BulletCollision BulletDynamics
   for l in LinearMath BulletCollision BulletDynamics; do
-    find "$work/bullet-build" -name "lib$l.a" -exec cp {} "$stage/lib/" \;
+    find "$w/build" -name "lib$l.a" -exec cp {} "$stage/lib/" \;
     [ -f "$stage/lib/lib$l.a" ] || fail "Bullet built no lib$l.a"
   done
   # Laid out as Debian's /usr/include/bullet.
@@ -412,22 +429,22 @@ EOF
 
 # ---------------------------------------------------------------- Recast/Detour
 build_recast() {
-  local pkg=librecast-dev src
+  local pkg=librecast-dev src w=$W_RECAST
   src=${SRC_DIRS[$pkg]}
   lib_start Recast/Detour "${VER_OF[$pkg]}"
   # Debian builds without NDEBUG, so the libraries' own checks stay on here too.
-  configure "$work/recast.log" -S "$src" -B "$work/recast-build" \
+  configure "$w/recast.log" -S "$src" -B "$w/build" \
     -DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_LIBDIR=lib -DCMAKE_CXX_FLAGS="$CXX_BUILD" \
     -DBUILD_SHARED_LIBS=OFF -DRECASTNAVIGATION_DEMO=OFF -DRECASTNAVIGATION_TESTS=OFF -DRECASTNAVIGATION_EXAMPLES=OFF
-  run "$work/recast.log" cmake --build "$work/recast-build" -j "$jobs"
-  run "$work/recast.log" cmake --install "$work/recast-build" --prefix "$stage"
+  run "$w/recast.log" cmake --build "$w/build" -j "$jobs"
+  run "$w/recast.log" cmake --install "$w/build" --prefix "$stage"
   licence "$src" "${SRC_OF[$pkg]}"
   lib_done Recast/Detour
 }
 
 # ---------------------------------------------------------------- SQLite
 build_sqlite() {
-  local pkg=libsqlite3-dev src amal defines native d
+  local pkg=libsqlite3-dev src amal defines native d w=$W_SQLITE
   src=${SRC_DIRS[$pkg]}
   lib_start SQLite "${VER_OF[$pkg]}"
   # Debian's options that change what SQL does or which files it accepts (see
@@ -442,19 +459,19 @@ build_sqlite() {
   # The grammar is generated under the same options (some add syntax), so
   # the amalgamation is made from the source tree with them, by the host
   # compiler; tclsh runs its generators.
-  amal="$work/sqlite-amalgamation"
+  amal="$w/amalgamation"
   if [ ! -f "$amal/.made" ]; then
     rm -rf "$amal"
     mkdir -p "$amal"
     native="-O2"
     IFS=';' read -r -a d <<<"$defines"
     native+=$(printf ' -D%s' "${d[@]}")
-    run "$work/sqlite.log" env -C "$amal" CFLAGS="$native" "$src/configure" \
+    run "$w/sqlite3.log" env -C "$amal" CFLAGS="$native" "$src/configure" \
       --disable-tcl --disable-readline --disable-load-extension --disable-threadsafe
-    run "$work/sqlite.log" make -C "$amal" -j "$jobs" sqlite3.c sqlite3.h
+    run "$w/sqlite3.log" make -C "$amal" -j "$jobs" sqlite3.c sqlite3.h
     touch "$amal/.made"
   fi
-  objlib sqlite3 "$amal/sqlite3.c" "$amal" "$defines"
+  objlib "$w" sqlite3 "$amal/sqlite3.c" "$amal" "$defines"
   cp "$amal/sqlite3.h" "$src/src/sqlite3ext.h" "$stage/include/"
   cat >"$stage/lib/pkgconfig/sqlite3.pc" <<EOF
 prefix=\${pcfiledir}/../..
@@ -473,14 +490,14 @@ EOF
 
 # ---------------------------------------------------------------- stb
 build_stb() {
-  local pkg=libstb-dev src gen sources h n
+  local pkg=libstb-dev src gen sources h n w=$W_STB
   src=${SRC_DIRS[$pkg]}
   lib_start stb "${VER_OF[$pkg]}"
   # What Debian's libstb compiles (its Makefile): every header but the
   # blacklisted ones, with <NAME>_IMPLEMENTATION, plus the rect-pack and
   # truetype pair and vorbis; -fwrapv as Debian's build.
-  gen="$work/stb-src"
-  rm -rf "$gen"
+  # Written only when different, so a kept tree stays up to date.
+  gen="$w/src"
   mkdir -p "$gen"
   sources="$src/stb_rect_pack_truetype.c;$src/stb_vorbis.c"
   for h in "$src"/*.h "$src/deprecated/stb.h"; do
@@ -491,10 +508,11 @@ build_stb() {
     # A few headers lean on glibc declaring memcpy and friends implicitly;
     # emscripten rightly refuses implicit declarations.
     printf '#include <stdlib.h>\n#include <string.h>\n#define %s_IMPLEMENTATION\n#include "%s"\n' \
-      "$(tr a-z A-Z <<<"$n")" "$h" >"$gen/$n.c"
+      "$(tr a-z A-Z <<<"$n")" "$h" >"$gen/$n.c.new"
+    if cmp -s "$gen/$n.c.new" "$gen/$n.c"; then rm "$gen/$n.c.new"; else mv "$gen/$n.c.new" "$gen/$n.c"; fi
     sources+=";$gen/$n.c"
   done
-  objlib stb "$sources" "$src" "STB_DEFINE;STB_PERFECT_HASH" "-fwrapv"
+  objlib "$w" stb "$sources" "$src" "STB_DEFINE;STB_PERFECT_HASH" "-fwrapv"
   mkdir -p "$stage/include/stb"
   cp "$src"/*.h "$src/deprecated/stb.h" "$stage/include/stb/"
   cp "$src/stb_vorbis.c" "$stage/include/stb/stb_vorbis.h"
@@ -515,7 +533,7 @@ EOF
 
 # ---------------------------------------------------------------- Dear ImGui
 build_imgui() {
-  local pkg=libimgui-dev src sources
+  local pkg=libimgui-dev src sources w=$W_IMGUI
   src=${SRC_DIRS[$pkg]}
   lib_start "Dear ImGui" "${VER_OF[$pkg]}"
   # As Debian's Makefile: the font rasteriser and rectangle packer come from
@@ -523,8 +541,9 @@ build_imgui() {
   # builds. The back ends target WebGL 2 (GLES 3) and the SDL2 built above.
   sources="$src/imgui.cpp;$src/imgui_demo.cpp;$src/imgui_draw.cpp;$src/imgui_tables.cpp;$src/imgui_widgets.cpp"
   sources+=";$src/misc/cpp/imgui_stdlib.cpp;$src/backends/imgui_impl_sdl.cpp;$src/backends/imgui_impl_opengl3.cpp"
-  objlib imgui "$sources" "$src;$stage/include;$stage/include/SDL2" \
-    "IMGUI_DISABLE_STB_RECT_PACK_IMPLEMENTATION;IMGUI_STB_RECT_PACK_FILENAME=<stb/stb_rect_pack.h>;IMGUI_DISABLE_STB_TRUETYPE_IMPLEMENTATION;IMGUI_STB_TRUETYPE_FILENAME=<stb/stb_truetype.h>;IMGUI_IMPL_OPENGL_ES3"
+  objlib "$w" imgui "$sources" "$src;$stage/include;$stage/include/SDL2" \
+    "IMGUI_DISABLE_STB_RECT_PACK_IMPLEMENTATION;IMGUI_STB_RECT_PACK_FILENAME=<stb/stb_rect_pack.h>;IMGUI_DISABLE_STB_TRUETYPE_IMPLEMENTATION;IMGUI_STB_TRUETYPE_FILENAME=<stb/stb_truetype.h>;IMGUI_IMPL_OPENGL_ES3" \
+    "$map_stage"
   mkdir -p "$stage/include/imgui/backends"
   cp "$src"/*.h "$src/misc/cpp/imgui_stdlib.h" "$stage/include/imgui/"
   cp "$src/backends/imgui_impl_sdl.h" "$src/backends/imgui_impl_opengl3.h" \
@@ -591,6 +610,7 @@ for a in "${expected[@]}"; do
 done
 
 t="$work/check"
+rm -rf "$t"
 mkdir -p "$t"
 cat >"$t/check.cpp" <<'EOF'
 // Links every library and calls into each; prints one line per library.
@@ -720,6 +740,9 @@ fi
 printf '%s\n' "$key_text" >"$stage/share/web-deps.stamp"
 rm -rf "$prefix"
 mv "$stage" "$prefix"
-rm -rf "$work"
+# Trees no longer named by anything here are stale.
+find "$work" -mindepth 1 -maxdepth 1 -type d ! -name toolchain ! -name check \
+  ! -path "$W_SDL2" ! -path "$W_BULLET" ! -path "$W_RECAST" ! -path "$W_SQLITE" ! -path "$W_STB" ! -path "$W_IMGUI" \
+  -exec rm -rf {} +
 log "web libraries ready in $((SECONDS - started)) s: $prefix"
 echo "$prefix" >&3
