@@ -33,8 +33,8 @@ exec 3>&1 1>&2
 log() { echo "==> $*"; }
 fail() { echo "web_deps: $*" >&2; exit 1; }
 
-# The host packages whose versions the browser libraries follow, as
-# "host-package label"; the label names the library in messages.
+# The host -dev packages whose source versions the browser libraries follow,
+# the header-only ones copied as installed, and the tools the build runs.
 HOST_DEVS=(libsdl2-dev libbullet-dev librecast-dev libsqlite3-dev libimgui-dev libstb-dev)
 HEADER_ONLY=(libglm-dev nlohmann-json3-dev)
 TOOLS=(emscripten dpkg-dev tcl cmake ninja-build make gcc xz-utils nodejs)
@@ -222,7 +222,9 @@ done
 
 # ---------------------------------------------------------------- build helpers
 stage="$prefix.tmp"
-rm -rf "$stage"
+# Staging folders of interrupted builds, this key's included, are never
+# finished; the lock says no other build is filling one now.
+find "$store" -mindepth 1 -maxdepth 1 -type d -name '*.tmp' -exec rm -rf {} +
 mkdir -p "$stage"/{include,lib/pkgconfig,share/licenses}
 
 # Each library builds in a tree of its own, named after what goes into it, and
