@@ -422,6 +422,8 @@
   }
 
   // After the first frame, so its install does not compete with the game's own downloads.
+  // The browser itself looks for a new sw.js after each start (within about a minute here);
+  // a new build installs beside the running one and the next start plays it.
   function registerServiceWorker() {
     if (!(window.isSecureContext && 'serviceWorker' in navigator)) return;
     navigator.serviceWorker.register('sw.js').catch((e) => {

@@ -6,7 +6,7 @@
 //   node browser_test.mjs [--dir build/web] [--out DIR] [--chromium PATH]
 import puppeteer from 'puppeteer-core';
 import { execFileSync } from 'node:child_process';
-import { existsSync, mkdirSync, mkdtempSync, readdirSync, rmSync } from 'node:fs';
+import { cpSync, existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { startServer } from './serve.mjs';
@@ -210,7 +210,10 @@ async function main() {
   mkdirSync(outDir, { recursive: true });
   for (const f of readdirSync(outDir)) if (/^\d+-.*\.png$/.test(f)) rmSync(path.join(outDir, f));   // an earlier run's
   const chromium = findChromium(opts.chromium);
-  const server = await startServer({ root: dir, host: '127.0.0.1', port: 0 });
+  // Served from a copy, which the update step turns into a next build.
+  const served = mkdtempSync(path.join(tmpdir(), 'splashderby-web-'));
+  cpSync(dir, served, { recursive: true });
+  const server = await startServer({ root: served, host: '127.0.0.1', port: 0 });
   const url = server.url;
   const profile = mkdtempSync(path.join(tmpdir(), 'splashderby-chromium-'));
   const args = [
@@ -438,6 +441,39 @@ async function main() {
     }
   }, { needs: ['the lobby draws its PLAY button'] });
 
+  await step('a new build replaces the offline copy', async () => {
+    const sw = path.join(served, 'sw.js');
+    const text = readFileSync(sw, 'utf8');
+    const m = /'(splashderby-[^']*)'/.exec(text);
+    check(m, 'sw.js names no splashderby- cache');
+    const next = m[1] + '-next';
+    writeFileSync(sw, text.replace(m[0], `'${next}'`));
+    await openGame(page, url, { reload: true });
+    // The browser looks for a new sw.js when the page's main thread goes idle, which a game
+    // drawing in software never does here: with the tab in the background it does at once.
+    const other = await browser.newPage();
+    let keys = [];
+    try {
+      await other.goto('about:blank');
+      await other.bringToFront();
+      await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
+      const end = Date.now() + 90_000;
+      while (Date.now() < end) {
+        keys = await page.evaluate(() => caches.keys());
+        if (keys.length === 1 && keys[0] === next) break;
+        await sleep(500);
+      }
+    } finally {
+      await page.bringToFront();
+      await other.close();
+    }
+    check(keys.length === 1 && keys[0] === next, `the caches are ${JSON.stringify(keys)}, not only "${next}"`);
+    const files = JSON.parse(/const FILES = (\[.*?\]);/s.exec(text)[1]);
+    const held = await page.evaluate(async (name) => (await (await caches.open(name)).keys()).length, next);
+    check(held === files.length, `the new cache holds ${held} files of the build's ${files.length}`);
+    await openGame(page, url, { reload: true });
+  }, { needs: ['the installed copy starts offline'] });
+
   await page.close();
   shotPage = null;
 
@@ -462,6 +498,7 @@ async function main() {
   await browser.close();
   await server.close();
   rmSync(profile, { recursive: true, force: true });
+  rmSync(served, { recursive: true, force: true });
 
   const failed = results.filter((r) => !r.ok).length;
   if (failed && consoleLines.length) {
