@@ -31,10 +31,16 @@ font="$build/wqy-microhei-game.ttf"
 # Only a changed font relinks the module.
 if cmp -s "$build/font.new.ttf" "$font"; then rm "$build/font.new.ttf"; else mv "$build/font.new.ttf" "$font"; fi
 
+# A new prefix (new library versions or flags) is a fresh configure: what
+# CMake found in the old one stays in its cache otherwise.
+if [ "$(cat "$build/configured-prefix" 2>/dev/null)" != "$prefix" ]; then
+    rm -rf "$build/CMakeCache.txt" "$build/CMakeFiles" "$build/build.ninja"
+fi
 if [ ! -f "$build/build.ninja" ] || ! grep -q "SD_BUILD_TESTS:BOOL=$tests" "$build/CMakeCache.txt"; then
     echo "==> configuring $build"
     emcmake cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
         -DSD_WEB_PREFIX="$prefix" -DSD_WEB_FONT="$font" -DSD_BUILD_TESTS="$tests" >/dev/null
+    echo "$prefix" >"$build/configured-prefix"
 fi
 echo "==> building $build"
 targets=(splashderby splashderby_headless splashderby_icons)

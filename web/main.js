@@ -297,10 +297,19 @@
     Module.FS.syncfs(false, (err) => {
       syncing = false;
       if (err) {
+        const first = Module.sdStorageOk !== false;
         Module.sdStorageOk = false;
         console.error('Splash Derby: saving progress to IndexedDB failed:', err);
+        // The game says, as on a full disk, that progress is not being saved;
+        // the next commit's copy tries again.
+        if (first) {
+          try {
+            Module.ccall('sd_storage_failed', null, [], []);
+          } catch (e) { /* the module is gone: nothing left to tell */ }
+        }
       } else {
         syncCount++;
+        Module.sdStorageOk = true;
       }
       if (syncAgain) {
         syncAgain = false;

@@ -11,6 +11,7 @@
 #include "app/Platform.h"
 #include "app/Script.h"
 #include "engine/audio/Vibration.h"
+#include "engine/core/Log.h"
 #include "engine/core/PreferenceStore.h"
 #include "engine/core/WorldRunner.h"
 #include "engine/input/Input.h"
@@ -93,6 +94,9 @@ EMSCRIPTEN_KEEPALIVE void sd_back() {
     in.PushKey(engine::Key::AppBack, false);
 }
 
-// A copy to IndexedDB failed (quota, storage cleared under the page).
-EMSCRIPTEN_KEEPALIVE void sd_storage_failed() { engine::PreferenceStore::Shared().StopSaving(kRefused); }
+// A copy to IndexedDB failed (quota, storage cleared under the page): said as
+// a full disk is; the store stays open, so the next commit's copy tries again.
+EMSCRIPTEN_KEEPALIVE void sd_storage_failed() {
+    engine::Log::Warning(std::string("[PreferenceStore] progress will not be saved until this is fixed: ") + kRefused);
+}
 }
