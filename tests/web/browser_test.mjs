@@ -223,7 +223,7 @@ async function main() {
   ];
   if (process.getuid?.() === 0) args.push('--no-sandbox');   // Chromium refuses root with its sandbox
   const browser = await puppeteer.launch({ executablePath: chromium, headless: true, userDataDir: profile, args });
-  const metrics = { url };
+  const metrics = { url, viewport: `${VIEWPORT.width}x${VIEWPORT.height}@${VIEWPORT.deviceScaleFactor}` };
 
   const page = await browser.newPage();
   shotPage = page;
