@@ -429,8 +429,21 @@ async function main() {
     await page.bringToFront();
   }, { needs: ['the lobby draws its PLAY button'] });
 
+  // The offline copy is whole once the service worker is active; its install fails on any
+  // file of its list that the server does not give.
+  async function serviceWorkerReady(p) {
+    const why = await p.evaluate(() => Promise.race([
+      navigator.serviceWorker.ready.then(() => null),
+      new Promise((resolve) => setTimeout(async () => {
+        const r = await navigator.serviceWorker.getRegistration();
+        resolve(r ? `installing ${!!r.installing}, waiting ${!!r.waiting}, active ${!!r.active}` : 'no registration');
+      }, 30_000)),
+    ]));
+    check(!why, `no active service worker after 30 s (${why}): see that every file of sw.js's list is served`);
+  }
+
   await step('the installed copy starts offline', async () => {
-    await page.evaluate(() => navigator.serviceWorker.ready.then(() => undefined));
+    await serviceWorkerReady(page);
     await page.setOfflineMode(true);
     try {
       await openGame(page, url, { reload: true, timeout: 60_000 });
@@ -438,6 +451,20 @@ async function main() {
       check(await page.evaluate(() => !!navigator.serviceWorker.controller), 'the offline page was not served by the service worker');
     } finally {
       await page.setOfflineMode(false);
+    }
+  }, { needs: ['the lobby draws its PLAY button'] });
+
+  await step('the browser can install it as an app', async () => {
+    await serviceWorkerReady(page);
+    const cdp = await page.createCDPSession();
+    try {
+      const manifest = await cdp.send('Page.getAppManifest');
+      check(manifest.url && manifest.errors.length === 0,
+            `the manifest ${manifest.url || '(none)'} has errors: ${JSON.stringify(manifest.errors)}`);
+      const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+      check(installabilityErrors.length === 0, `not installable: ${JSON.stringify(installabilityErrors)}`);
+    } finally {
+      await cdp.detach();
     }
   }, { needs: ['the lobby draws its PLAY button'] });
 
