@@ -376,6 +376,31 @@ async function main() {
     check(s.coins === coinsAfter, `${coinsAfter} coins before the reload, ${s.coins} after`);
   }, { needs: ['a round ends'] });
 
+  await step('saves queue one copy behind another, and a failed copy is flagged', async () => {
+    // Three asks while one copy runs make exactly one more copy after it.
+    const copies = await page.evaluate(async () => {
+      const sd = window.splashDerby;
+      const before = sd.savesWritten;
+      for (let i = 0; i < 3; i++) sd.module.sdPersist();
+      await sd.persistIdle();
+      return sd.savesWritten - before;
+    });
+    check(copies === 2, `three asks for a save made ${copies} copies to IndexedDB, not 2`);
+    const ok = await page.evaluate(async () => {
+      const sd = window.splashDerby;
+      const transaction = IDBDatabase.prototype.transaction;
+      IDBDatabase.prototype.transaction = () => { throw new DOMException('The disk is full.', 'QuotaExceededError'); };
+      try {
+        sd.module.sdPersist();
+        await sd.persistIdle();
+        return sd.storageOk;
+      } finally {
+        IDBDatabase.prototype.transaction = transaction;
+      }
+    });
+    check(ok === false, 'a failed copy to IndexedDB left sdStorageOk true');
+  }, { needs: ['the coins survive a reload'] });
+
   // One tab plays: through the Web Lock, and through the tabs' handshake where a page has no
   // locks (plain http from another address). Each case in a fresh profile of its own.
   const noLocks = () => Object.defineProperty(Navigator.prototype, 'locks', { get: () => undefined });
