@@ -1,6 +1,7 @@
 // Plays the browser build in headless Chromium on a phone-sized touch screen: the lobby
-// draws, taps and drags reach the game, a round ends and its coins survive a reload, a
-// hidden page pauses, a second tab is refused, and the installed copy starts offline.
+// draws, taps, drags and a phone keyboard reach the game, a hidden page pauses and back
+// resumes, a round ends and its coins survive a reload, a second tab is refused, refused
+// storage still plays, and the installed copy starts offline and gives way to a new build.
 // Prints one JSON line of timings and then "N passed, N failed".
 //
 //   node browser_test.mjs [--dir build/web] [--out DIR] [--chromium PATH]
@@ -434,7 +435,7 @@ async function main() {
     }, { needs: ['the lobby draws its PLAY button'] });
   }
 
-  await step('refused storage still starts the game, saying so', async () => {
+  await step('refused storage still starts the game, with sdStorageOk false', async () => {
     const context = await browser.createBrowserContext();
     try {
       const p = await context.newPage();
