@@ -1,6 +1,5 @@
 #include "engine/gui/gl/GuiRendererGL.h"
 
-#include <backends/imgui_impl_opengl3.h>
 #include <imgui.h>
 
 #include "engine/core/Log.h"
@@ -61,6 +60,28 @@ void main() {
     fragColor = vec4(c.rgb * (uAmbient + (1.0 - uAmbient) * diffuse), c.a);
 })";
 
+// The immediate-mode pass: 2D triangles with a texture (the font atlas or a
+// sprite) and a vertex colour, ImGui's vertex layout.
+const char* kListVertex = R"(
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUV;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uProjection;
+out vec2 vUV;
+out vec4 vColor;
+void main() {
+    vUV = aUV;
+    vColor = aColor;
+    gl_Position = uProjection * vec4(aPos, 0.0, 1.0);
+})";
+const char* kListFragment = R"(
+precision mediump float;
+uniform sampler2D uTexture;
+in vec2 vUV;
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor * texture(uTexture, vUV); })";
+
 GLuint Compile(GLenum type, const std::string& version, const char* body) {
     GLuint sh = glCreateShader(type);
     std::string src = version + "\n" + body;
@@ -85,7 +106,6 @@ std::unordered_map<World*, std::unique_ptr<GuiRendererGL>>& Instances() {
 }   // namespace
 
 GuiRendererGL& GuiRendererGL::Install(World& world) {
-    const std::string glslVersion = gl::kImGuiVersion;
     auto& all = Instances();
     if (auto it = all.find(&world); it != all.end()) return *it->second;
     auto* r = new GuiRendererGL(world);
@@ -104,14 +124,8 @@ GuiRendererGL& GuiRendererGL::Install(World& world) {
     bool windowPass = current && ImGui::GetIO().BackendPlatformName != nullptr;
     if (!windowPass) {
         // Nobody else draws the frame: the bridge's own pass is drawn here.
-        backend.render = [r, glslVersion, &bridge](ImDrawData* data) {
+        backend.render = [r, &bridge](ImDrawData* data) {
             bridge.MakeCurrent();
-            if (!r->initialised_) {
-                r->initialised_ = ImGui_ImplOpenGL3_Init(glslVersion.c_str());
-                if (!r->initialised_) Log::Error("[GuiRendererGL] the immediate-mode GL back end did not start");
-            }
-            if (!r->initialised_) return;
-            ImGui_ImplOpenGL3_NewFrame();   // its shaders and buffers, on first use
             Font::Default().atlas()->SetTexID(reinterpret_cast<ImTextureID>(std::uintptr_t(r->fontTexture_)));
             // The pass is laid out in the game's viewport; seen as a display
             // that starts left of and above the window, it lands in that viewport
@@ -119,7 +133,7 @@ GuiRendererGL& GuiRendererGL::Install(World& world) {
             const ScreenRect vp = Screen::viewport();
             data->DisplayPos = ImVec2(-vp.x, -vp.y);
             data->DisplaySize = ImVec2(float(Screen::windowWidth()), float(Screen::windowHeight()));
-            ImGui_ImplOpenGL3_RenderDrawData(data);
+            r->DrawLists(data);
         };
     }
     bridge.SetBackend(std::move(backend));
@@ -133,8 +147,6 @@ void GuiRendererGL::Uninstall(World& world) {
     if (auto* bridge = world.GetSystem<ImGuiBridge>()) {
         bridge->SetBackend({});
         bridge->MakeCurrent();
-        if (it->second->initialised_) ImGui_ImplOpenGL3_Shutdown();
-        it->second->initialised_ = false;
     }
     all.erase(it);
     UIModelView::SetDrawHook(nullptr);
@@ -148,6 +160,104 @@ GuiRendererGL::~GuiRendererGL() {
     for (auto& [sprite, tex] : textures_) glDeleteTextures(1, &tex.id);
     meshes_.clear();
     if (modelProgram_) glDeleteProgram(modelProgram_);
+    if (listProgram_) glDeleteProgram(listProgram_);
+    if (listVao_) glDeleteVertexArrays(1, &listVao_);
+    if (listBuffers_[0]) glDeleteBuffers(2, listBuffers_);
+}
+
+static GLuint Link(const char* vertex, const char* fragment) {
+    const GLuint program = glCreateProgram();
+    const GLuint vs = Compile(GL_VERTEX_SHADER, gl::kImGuiVersion, vertex);
+    const GLuint fs = Compile(GL_FRAGMENT_SHADER, gl::kImGuiVersion, fragment);
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    return program;
+}
+
+// Sets every piece of state the pass relies on and reads none back: a query
+// of GL state waits for the GPU in a browser, and a dozen of them a frame
+// were most of a frame's time there.
+void GuiRendererGL::SetListState(const ImDrawData& data) {
+    if (!listProgram_) {
+        listProgram_ = Link(kListVertex, kListFragment);
+        listProjection_ = glGetUniformLocation(listProgram_, "uProjection");
+        glUseProgram(listProgram_);
+        glUniform1i(glGetUniformLocation(listProgram_, "uTexture"), 0);
+        glGenVertexArrays(1, &listVao_);
+        glGenBuffers(2, listBuffers_);
+    }
+    glEnable(GL_BLEND);
+    glBlendEquation(GL_FUNC_ADD);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_STENCIL_TEST);
+    glEnable(GL_SCISSOR_TEST);
+    const float l = data.DisplayPos.x, r = data.DisplayPos.x + data.DisplaySize.x;
+    const float t = data.DisplayPos.y, b = data.DisplayPos.y + data.DisplaySize.y;
+    const glm::mat4 projection(glm::vec4(2.f / (r - l), 0.f, 0.f, 0.f), glm::vec4(0.f, 2.f / (t - b), 0.f, 0.f),
+                               glm::vec4(0.f, 0.f, -1.f, 0.f),
+                               glm::vec4((r + l) / (l - r), (t + b) / (b - t), 0.f, 1.f));
+    glViewport(0, 0, GLsizei(data.DisplaySize.x * data.FramebufferScale.x),
+               GLsizei(data.DisplaySize.y * data.FramebufferScale.y));
+    glUseProgram(listProgram_);
+    glUniformMatrix4fv(listProjection_, 1, GL_FALSE, glm::value_ptr(projection));
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(listVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, listBuffers_[0]);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, listBuffers_[1]);
+    glEnableVertexAttribArray(0);
+    glEnableVertexAttribArray(1);
+    glEnableVertexAttribArray(2);
+}
+
+void GuiRendererGL::DrawLists(ImDrawData* data) {
+    const float fbHeight = data->DisplaySize.y * data->FramebufferScale.y;
+    if (data->DisplaySize.x <= 0.f || fbHeight <= 0.f) return;
+    SetListState(*data);
+    const ImVec2 at = data->DisplayPos, scale = data->FramebufferScale;
+    for (int n = 0; n < data->CmdListsCount; ++n) {
+        const ImDrawList* list = data->CmdLists[n];
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(list->VtxBuffer.Size) * GLsizeiptr(sizeof(ImDrawVert)),
+                     list->VtxBuffer.Data, GL_STREAM_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(list->IdxBuffer.Size) * GLsizeiptr(sizeof(ImDrawIdx)),
+                     list->IdxBuffer.Data, GL_STREAM_DRAW);
+        unsigned pointedAt = ~0u;   // the vertex offset the attribute pointers start at
+        for (const ImDrawCmd& cmd : list->CmdBuffer) {
+            if (cmd.UserCallback) {
+                if (cmd.UserCallback == ImDrawCallback_ResetRenderState) {
+                    SetListState(*data);
+                    pointedAt = ~0u;
+                } else {
+                    cmd.UserCallback(list, &cmd);
+                }
+                continue;
+            }
+            const float x0 = (cmd.ClipRect.x - at.x) * scale.x, y0 = (cmd.ClipRect.y - at.y) * scale.y;
+            const float x1 = (cmd.ClipRect.z - at.x) * scale.x, y1 = (cmd.ClipRect.w - at.y) * scale.y;
+            if (x1 <= x0 || y1 <= y0) continue;
+            // ES 3.0 has no base vertex: the attributes start at the command's first vertex instead.
+            if (cmd.VtxOffset != pointedAt) {
+                pointedAt = cmd.VtxOffset;
+                const char* base = reinterpret_cast<const char*>(size_t(cmd.VtxOffset) * sizeof(ImDrawVert));
+                constexpr GLsizei stride = sizeof(ImDrawVert);
+                glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, base + offsetof(ImDrawVert, pos));
+                glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, base + offsetof(ImDrawVert, uv));
+                glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, base + offsetof(ImDrawVert, col));
+            }
+            glScissor(GLint(x0), GLint(fbHeight - y1), GLsizei(x1 - x0), GLsizei(y1 - y0));
+            glBindTexture(GL_TEXTURE_2D, GLuint(reinterpret_cast<std::uintptr_t>(cmd.GetTexID())));
+            glDrawElements(GL_TRIANGLES, GLsizei(cmd.ElemCount),
+                           sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
+                           reinterpret_cast<const void*>(size_t(cmd.IdxOffset) * sizeof(ImDrawIdx)));
+        }
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
 }
 
 void GuiRendererGL::DrawModelsHook(const UIModelView& view, const glm::vec4& clip) {
@@ -184,16 +294,7 @@ const GuiRendererGL::MeshBuffers* GuiRendererGL::BuffersFor(const Mesh& mesh,
 }
 
 void GuiRendererGL::DrawModels(const UIModelView& view, const glm::vec4& clip) {
-    if (!modelProgram_) {
-        modelProgram_ = glCreateProgram();
-        GLuint vs = Compile(GL_VERTEX_SHADER, gl::kImGuiVersion, kModelVertex);
-        GLuint fs = Compile(GL_FRAGMENT_SHADER, gl::kImGuiVersion, kModelFragment);
-        glAttachShader(modelProgram_, vs);
-        glAttachShader(modelProgram_, fs);
-        glLinkProgram(modelProgram_);
-        glDeleteShader(vs);
-        glDeleteShader(fs);
-    }
+    if (!modelProgram_) modelProgram_ = Link(kModelVertex, kModelFragment);
     glUseProgram(modelProgram_);
     // The painter's clip (a mask over the carousel) holds for the models too;
     // the immediate-mode back end sets its scissor only for its own commands.

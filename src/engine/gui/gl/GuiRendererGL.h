@@ -11,6 +11,8 @@
 
 #include "engine/core/Resources.h"
 
+struct ImDrawData;
+
 namespace engine {
 
 class World;
@@ -32,6 +34,8 @@ private:
     void DrawModels(const class UIModelView& view, const glm::vec4& clip);
     static void DrawModelsHook(const UIModelView& view, const glm::vec4& clip);
     const MeshBuffers* BuffersFor(const struct Mesh& mesh, const std::shared_ptr<const Mesh>& owner);
+    void DrawLists(ImDrawData* data);   // the immediate-mode pass
+    void SetListState(const ImDrawData& data);
 
     struct Texture {
         unsigned id = 0;
@@ -42,7 +46,8 @@ private:
     std::unordered_map<const Mesh*, std::unique_ptr<MeshBuffers>> meshes_;
     unsigned modelProgram_ = 0;
     unsigned fontTexture_ = 0;
-    bool initialised_ = false;
+    unsigned listProgram_ = 0, listVao_ = 0, listBuffers_[2] = {0, 0};
+    int listProjection_ = -1;
 };
 
 }   // namespace engine
