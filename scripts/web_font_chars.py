@@ -69,6 +69,14 @@ def _decode_escapes(body, wide, path, line):
             out.extend(ord(c) for c in pending.decode("utf-8", errors="replace"))
             pending.clear()
 
+    def numeric(value):
+        # A wide literal's \x or octal escape is a code point; a narrow one's a byte.
+        if wide:
+            flush()
+            out.append(value)
+        else:
+            pending.append(value & 0xFF)
+
     i, n = 0, len(body)
     while i < n:
         c = body[i]
@@ -90,21 +98,11 @@ def _decode_escapes(body, wide, path, line):
             m = re.match(r"[0-9a-fA-F]+", body[i + 2:])
             if not m:
                 raise SourceError(f"{path}:{line}: \\x needs hexadecimal digits")
-            value = int(m.group(0), 16)
-            if wide:
-                flush()
-                out.append(value)
-            else:
-                pending.append(value & 0xFF)
+            numeric(int(m.group(0), 16))
             i += 2 + len(m.group(0))
         elif e in "01234567":
             m = re.match(r"[0-7]{1,3}", body[i + 1:])
-            value = int(m.group(0), 8)
-            if wide:
-                flush()
-                out.append(value)
-            else:
-                pending.append(value & 0xFF)
+            numeric(int(m.group(0), 8))
             i += 1 + len(m.group(0))
         elif e == "\n":               # a line continued inside a literal
             i += 2

@@ -38,19 +38,8 @@ const char* LogLevelName(LogLevel l) {
     return "?";
 }
 
-std::string CurrentStackTrace(int skip) {
-#ifndef SD_HAS_EXECINFO
-#ifdef __EMSCRIPTEN__
-    // The browser's own stack, as function names of the module.
-    char text[4096];
-    const int n = emscripten_get_callstack(EM_LOG_JS_STACK, text, sizeof text);
-    (void)skip;
-    return n > 0 ? std::string(text) : std::string();
-#else
-    (void)skip;
-    return {};
-#endif
-#else
+std::string CurrentStackTrace([[maybe_unused]] int skip) {
+#if defined(SD_HAS_EXECINFO)
     void* frames[32];
     const int n = backtrace(frames, 32);
     char** names = backtrace_symbols(frames, n);
@@ -61,6 +50,13 @@ std::string CurrentStackTrace(int skip) {
     }
     std::free(names);
     return out;
+#elif defined(__EMSCRIPTEN__)
+    // The browser's own stack, as function names of the module.
+    char text[4096];
+    const int n = emscripten_get_callstack(EM_LOG_JS_STACK, text, sizeof text);
+    return n > 0 ? std::string(text) : std::string();
+#else
+    return {};
 #endif
 }
 
